@@ -1,0 +1,92 @@
+#include "engine/input/input.h"
+
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <map>
+
+namespace korvel::Input {
+
+namespace {
+constexpr int kKeys = static_cast<int>(Key::Count);
+struct State {
+    std::bitset<kKeys> held, down, up;
+    std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
+    Vector2 mouse;
+    std::map<std::string, float, std::less<>> axes;
+    std::vector<std::string> taps;
+    bool quit = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+bool ValidButton(int b) { return b >= 0 && b < 3; }
+}  // namespace
+
+void BeginFrame(const std::vector<InputEvent>& events) {
+    State& s = S();
+    s.down.reset();
+    s.up.reset();
+    s.mouseDown = {};
+    s.mouseUp = {};
+    s.taps.clear();
+    for (const InputEvent& e : events) {
+        int k = static_cast<int>(e.key);
+        switch (e.type) {
+            case InputEvent::Type::KeyDown:
+                if (k < 0 || k >= kKeys) break;
+                if (!s.held[k]) s.down[k] = true;
+                s.held[k] = true;
+                break;
+            case InputEvent::Type::KeyUp:
+                if (k < 0 || k >= kKeys) break;
+                if (s.held[k]) s.up[k] = true;
+                s.held[k] = false;
+                break;
+            case InputEvent::Type::MouseDown:
+                s.mouse = e.position;
+                if (!ValidButton(e.button)) break;
+                if (!s.mouseHeld[e.button]) s.mouseDown[e.button] = true;
+                s.mouseHeld[e.button] = true;
+                break;
+            case InputEvent::Type::MouseUp:
+                s.mouse = e.position;
+                if (!ValidButton(e.button)) break;
+                if (s.mouseHeld[e.button]) s.mouseUp[e.button] = true;
+                s.mouseHeld[e.button] = false;
+                break;
+            case InputEvent::Type::MouseMove: s.mouse = e.position; break;
+            case InputEvent::Type::Tap: s.taps.push_back(e.widget); break;
+            case InputEvent::Type::Axis:
+                s.axes[e.axis] = std::isfinite(e.value) ? std::fmax(-1.f, std::fmin(1.f, e.value)) : 0.f;
+                break;
+            case InputEvent::Type::Quit: s.quit = true; break;
+        }
+    }
+}
+
+void Reset() { S() = State{}; }
+
+bool GetKey(Key key) { return S().held[static_cast<int>(key)]; }
+bool GetKeyDown(Key key) { return S().down[static_cast<int>(key)]; }
+bool GetKeyUp(Key key) { return S().up[static_cast<int>(key)]; }
+bool GetMouseButton(int b) { return ValidButton(b) && S().mouseHeld[b]; }
+bool GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
+bool GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }
+Vector2 mousePosition() { return S().mouse; }
+const std::vector<std::string>& taps() { return S().taps; }
+bool quitRequested() { return S().quit; }
+
+float GetAxis(std::string_view name) {
+    float keys = 0;
+    if (name == "Horizontal")
+        keys = (GetKey(Key::Right) || GetKey(Key::D) ? 1.f : 0.f) - (GetKey(Key::Left) || GetKey(Key::A) ? 1.f : 0.f);
+    else if (name == "Vertical")
+        keys = (GetKey(Key::Up) || GetKey(Key::W) ? 1.f : 0.f) - (GetKey(Key::Down) || GetKey(Key::S) ? 1.f : 0.f);
+    auto it = S().axes.find(name);
+    float analogue = it == S().axes.end() ? 0.f : it->second;
+    return std::fabs(analogue) > std::fabs(keys) ? analogue : keys;
+}
+
+}  // namespace korvel::Input

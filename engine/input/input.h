@@ -1,0 +1,48 @@
+// Input as components read it: keys and mouse buttons held, pressed or released in this
+// frame, the mouse position (pixels, origin bottom left), driving axes, and taps on named
+// widgets. The window backend or a scripted timeline feeds events once per frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/key.h"
+#include "engine/math/vector2.h"
+
+namespace korvel {
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Tap, Axis, Quit };
+    Type type = Type::KeyDown;
+    Key key = Key::A;
+    int button = 0;        // mouse: 0 left, 1 right, 2 middle
+    Vector2 position;      // mouse, pixels from the bottom left
+    std::string widget;    // Tap: the path of the tapped widget object
+    std::string axis;      // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
+    float value = 0;       // Axis: -1..1
+};
+
+namespace Input {
+// Applied by the engine at the start of a frame: this frame's "down" and "up" sets are
+// replaced, held state carries over.
+void BeginFrame(const std::vector<InputEvent>& events);
+void Reset();
+
+bool GetKey(Key key);
+bool GetKeyDown(Key key);
+bool GetKeyUp(Key key);
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+Vector2 mousePosition();
+// "Horizontal" (left -1 .. right 1) and "Vertical" (back -1 .. forward 1): arrows and WASD,
+// plus the latest analogue value of the same name (gamepad, tilt, on-screen buttons);
+// the larger magnitude wins.
+float GetAxis(std::string_view name);
+// Widget paths tapped in this frame, in order.
+const std::vector<std::string>& taps();
+bool quitRequested();
+}  // namespace Input
+
+}  // namespace korvel

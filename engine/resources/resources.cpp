@@ -1,0 +1,184 @@
+#include "engine/resources/resources.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/resources/basic_assets.h"
+#include "engine/resources/object_template.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+
+namespace korvel::Resources {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Kind {
+    std::vector<std::string> suffixes;
+    Loader loader;
+};
+struct State {
+    std::vector<fs::path> roots;
+    std::map<std::type_index, Kind> kinds;
+    // (kind, path) -> asset; null entries remember files that failed to load.
+    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
+    std::unique_ptr<Scene> templates;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Resource paths are relative and never leave the resource roots.
+bool SafeRelative(std::string_view path) {
+    fs::path p{std::string(path)};
+    if (p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+Asset* LoadFile(const fs::path& file, const std::string& path, std::type_index kind, const Kind& k) {
+    auto key = std::make_pair(kind, path);
+    State& s = S();
+    auto it = s.cache.find(key);
+    if (it != s.cache.end()) return it->second.get();
+    std::unique_ptr<Asset> asset = k.loader(file);
+    if (asset) {
+        asset->SetPath(path);
+        if (asset->name().empty()) asset->SetName(fs::path(path).filename().string());
+    }
+    Asset* raw = asset.get();
+    s.cache[key] = std::move(asset);
+    return raw;
+}
+}  // namespace
+
+void SetRoots(std::vector<fs::path> roots) { S().roots = std::move(roots); }
+const std::vector<fs::path>& roots() { return S().roots; }
+
+void RegisterKind(std::type_index kind, std::vector<std::string> suffixes, Loader loader) {
+    S().kinds[kind] = {std::move(suffixes), std::move(loader)};
+}
+
+Asset* Load(std::string_view path, std::type_index kind) {
+    State& s = S();
+    auto cached = s.cache.find({kind, std::string(path)});
+    if (cached != s.cache.end()) return cached->second.get();
+    auto k = s.kinds.find(kind);
+    if (k == s.kinds.end() || !SafeRelative(path)) return nullptr;
+    for (const fs::path& root : s.roots)
+        for (const std::string& suffix : k->second.suffixes) {
+            fs::path file = root / (std::string(path) + suffix);
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) return LoadFile(file, std::string(path), kind, k->second);
+        }
+    return nullptr;
+}
+
+std::vector<Asset*> LoadAll(std::string_view folder, std::type_index kind) {
+    State& s = S();
+    std::vector<Asset*> out;
+    auto k = s.kinds.find(kind);
+    if (k == s.kinds.end() || !SafeRelative(folder)) return out;
+    std::map<std::string, fs::path> files;  // sorted by file name; the first root wins
+    for (const fs::path& root : s.roots) {
+        std::error_code ec;
+        fs::path dir = root / std::string(folder);
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            if (!entry.is_regular_file()) continue;
+            std::string name = entry.path().filename().string();
+            for (const std::string& suffix : k->second.suffixes)
+                if (EndsWith(name, suffix)) {
+                    files.emplace(name.substr(0, name.size() - suffix.size()), entry.path());
+                    break;
+                }
+        }
+    }
+    std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
+    for (const auto& [name, file] : files) {
+        Asset* a = LoadFile(file, prefix + name, kind, k->second);
+        if (a)
+            out.push_back(a);
+        else
+            Log::Warning("Resources: \"" + file.string() + "\" could not be loaded");
+    }
+    return out;
+}
+
+Asset& Add(std::string_view path, std::type_index kind, std::unique_ptr<Asset> asset) {
+    asset->SetPath(std::string(path));
+    if (asset->name().empty()) asset->SetName(fs::path(std::string(path)).filename().string());
+    Asset& ref = *asset;
+    S().cache[{kind, std::string(path)}] = std::move(asset);
+    return ref;
+}
+
+void Clear() {
+    State& s = S();
+    s.cache.clear();
+    s.templates.reset();
+}
+
+Scene& TemplateStore() {
+    State& s = S();
+    if (!s.templates) {
+        s.templates = std::make_unique<Scene>();
+        s.templates->Suspend();  // templates never run callbacks
+    }
+    return *s.templates;
+}
+
+void RegisterEngineKinds() {
+    RegisterKind(typeid(ObjectTemplate), {".template.json"}, [](const fs::path& file) -> std::unique_ptr<Asset> {
+        std::string text, error;
+        if (!ReadTextFile(file, text, error)) {
+            Log::Error(file.string() + ": " + error);
+            return nullptr;
+        }
+        Scene& store = TemplateStore();
+        SceneFileResult r = LoadObjectText(store, text, file.string());
+        if (!r.ok) {
+            Log::Error(r.error);
+            return nullptr;
+        }
+        store.MarkTemplate(*r.root);
+        return std::make_unique<ObjectTemplate>(*r.root);
+    });
+    RegisterKind(typeid(Material), {".material.json"}, [](const fs::path& file) -> std::unique_ptr<Asset> {
+        std::string text, error;
+        if (!ReadTextFile(file, text, error)) return nullptr;
+        auto m = std::make_unique<Material>();
+        try {
+            Json j = Json::parse(text, nullptr, true, true);
+            if (j.contains("color")) FieldCodec<Color>::Read(m->color, j["color"], FieldReader{});
+            if (j.contains("texture")) m->texture = j["texture"].get<std::string>();
+            if (j.contains("colors"))
+                for (auto it = j["colors"].begin(); it != j["colors"].end(); ++it)
+                    FieldCodec<Color>::Read(m->colors[it.key()], *it, FieldReader{});
+        } catch (const std::exception& e) {
+            Log::Error(file.string() + ": " + e.what());
+            return nullptr;
+        }
+        return m;
+    });
+    RegisterKind(typeid(Sprite), {".png"}, [](const fs::path& file) -> std::unique_ptr<Asset> {
+        auto s = std::make_unique<Sprite>();
+        s->file = file;
+        return s;
+    });
+    RegisterKind(typeid(Font), {".ttf"}, [](const fs::path& file) -> std::unique_ptr<Asset> {
+        auto f = std::make_unique<Font>();
+        f->file = file;
+        return f;
+    });
+}
+
+}  // namespace korvel::Resources
