@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/korvel_app.h"
+
+int main(int argc, char** argv) { return korvel::RunKorvel(argc, argv); }

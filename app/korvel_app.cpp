@@ -1,0 +1,157 @@
+#include "app/korvel_app.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "app/scene_list.h"
+#include "engine/component_api.h"
+#include "engine/input/input_timeline.h"
+#include "engine/scene/scene_file.h"
+
+#ifndef KORVEL_ASSETS_DIR
+#define KORVEL_ASSETS_DIR "assets"
+#endif
+
+namespace korvel {
+
+namespace {
+
+struct Options {
+    std::string scene;
+    bool headless = false;
+    long long frames = -1;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    std::string input;
+    std::string dump;
+    std::string screenshot;
+    std::string log;
+    bool listScenes = false;
+};
+
+std::filesystem::path AssetsDir() {
+    if (const char* env = std::getenv("KORVEL_ASSETS_DIR"); env && *env) return env;
+    return KORVEL_ASSETS_DIR;
+}
+
+int Fail(const std::string& line, int status) {
+    std::cerr << "korvel: " << line << "\n";
+    return status;
+}
+
+// Names from the list, or a path to a scene file outside it.
+std::optional<SceneEntry> ResolveScene(const Engine& engine, const std::string& scene) {
+    if (const SceneEntry* e = engine.FindScene(scene)) return *e;
+    std::filesystem::path p(scene);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return SceneEntry{p.stem().stem().string(), p};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunKorvel(int argc, char** argv) {
+    Options o;
+    CLI::App cli{"Korvel: a driving game"};
+    cli.add_option("--scene", o.scene, "scene name from the scene list, or a scene file");
+    cli.add_flag("--headless", o.headless, "no window, audio device or GPU; fixed frame time");
+    cli.add_option("--frames", o.frames, "frames to run, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", o.dt, "frame time of a headless run, seconds")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--input", o.input, "input timeline file to play");
+    cli.add_option("--dump", o.dump, "write every object and field as JSON at the end");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
+    cli.add_option("--log", o.log, "also write the log to this file");
+    cli.add_flag("--list-scenes", o.listScenes, "print the scene list and quit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what(), 2);
+    }
+
+    std::ofstream logFile;
+    int logSink = 0;
+    if (!o.log.empty()) {
+        logFile.open(o.log, std::ios::trunc);
+        if (!logFile) return Fail("cannot write the log file \"" + o.log + "\"", 2);
+        logSink = Log::AddSink([&logFile](const LogLine& l) {
+            logFile << LogLevelName(l.level) << ": " << l.text << "\n";
+            logFile.flush();
+        });
+    }
+    struct SinkGuard {
+        int id;
+        ~SinkGuard() {
+            if (id) Log::RemoveSink(id);
+        }
+    } sinkGuard{logSink};
+
+    const std::filesystem::path assets = AssetsDir();
+    Engine engine;
+    try {
+        engine.SetSceneList(ReadSceneList(assets / "scenes"));
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 3);
+    }
+    if (o.listScenes) {
+        for (std::size_t i = 0; i < engine.sceneList().size(); ++i)
+            std::cout << i << " " << engine.sceneList()[i].name << "\n";
+        return 0;
+    }
+
+    std::optional<InputTimeline> timeline;
+    if (!o.input.empty()) {
+        try {
+            timeline = InputTimeline::Load(o.input);
+        } catch (const std::exception& e) {
+            return Fail(e.what(), 2);
+        }
+    }
+    if (!o.screenshot.empty() && o.headless)
+        return Fail("--screenshot needs a window (leave out --headless)", 2);
+
+    if (!o.headless) {
+        std::cerr << "korvel: this build has no window backend yet; running headless\n";
+        if (!o.screenshot.empty()) return Fail("--screenshot needs the window backend", 2);
+    }
+
+    Random::Seed(o.seed);
+    Resources::Clear();
+    Resources::RegisterEngineKinds();
+    Resources::SetRoots({assets / "resources"});
+    RegisterAllComponents();
+
+    std::string sceneName = o.scene;
+    if (sceneName.empty()) {
+        if (engine.sceneList().empty()) return Fail("the scene list is empty", 3);
+        sceneName = engine.sceneList().front().name;
+    }
+    std::optional<SceneEntry> entry = ResolveScene(engine, sceneName);
+    if (!entry) return Fail("no scene \"" + sceneName + "\" in the scene list, and no such file", 3);
+    if (auto error = engine.LoadSceneNow(*entry)) return Fail(*error, 3);
+
+    long long frames = o.frames;
+    if (frames < 0) frames = timeline ? timeline->lastFrame() + 2 : 600;
+    const float dt = static_cast<float>(o.dt);
+    for (long long f = 0; f < frames && !engine.quitRequested(); ++f)
+        engine.Frame(dt, timeline ? timeline->EventsAt(f) : std::vector<InputEvent>{});
+    engine.Quit();
+
+    if (!o.dump.empty()) {
+        std::ofstream out(o.dump, std::ios::trunc);
+        if (!out) return Fail("cannot write the dump file \"" + o.dump + "\"", 4);
+        Json dump = DumpScene(engine.scene());
+        dump["scene"] = engine.activeSceneName();
+        dump["frames"] = Time::frameCount();
+        out << dump.dump(2) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace korvel
