@@ -1,0 +1,106 @@
+// Ray casts against the physics world: layer masks, triggers on request, nearest hit.
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/world_internal.h"
+
+namespace korvel {
+
+using physics_detail::BodyData;
+using physics_detail::DataOf;
+using physics_detail::FromBt;
+using physics_detail::RayFilter;
+using physics_detail::RayResult;
+using physics_detail::ToBt;
+
+namespace {
+
+struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback {
+    FilteredClosest(const btVector3& from, const btVector3& to, const RayFilter& f,
+                    const CollisionMatrix& m)
+        : ClosestRayResultCallback(from, to), filter(f), matrix(m) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const BodyData* d = DataOf(o);
+        if (!d || o == filter.exclude || !d->inWorld) return false;
+        if (!filter.mask.Contains(d->layer)) return false;
+        if (d->trigger && !filter.hitTriggers) return false;
+        if (filter.collideWithLayer >= 0 && !matrix.Collides(filter.collideWithLayer, d->layer))
+            return false;
+        return true;
+    }
+
+    const RayFilter& filter;
+    const CollisionMatrix& matrix;
+};
+
+// Where a ray from `o` along unit `d` leaves the box [lo, hi]; negative when it misses it.
+float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
+    float tNear = 0, tFar = std::numeric_limits<float>::infinity();
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(ds[k]) < 1e-12f) {
+            if (os[k] < los[k] || os[k] > his[k]) return -1;
+            continue;
+        }
+        float t0 = (los[k] - os[k]) / ds[k], t1 = (his[k] - os[k]) / ds[k];
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return -1;
+    }
+    return tFar;
+}
+
+}  // namespace
+
+RayResult PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to,
+                                      const RayFilter& filter) const {
+    FilteredClosest cb(from, to, filter, matrix);
+    world->rayTest(from, to, cb);
+    RayResult r;
+    if (!cb.hasHit()) return r;
+    r.hit = true;
+    r.fraction = cb.m_closestHitFraction;
+    r.point = cb.m_hitPointWorld;
+    r.normal = cb.m_hitNormalWorld.safeNormalize();
+    r.object = cb.m_collisionObject;
+    return r;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
+                                                float maxDistance, LayerMask mask,
+                                                bool hitTriggers) const {
+    const Impl& w = *impl_;
+    if (!(std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)))
+        return std::nullopt;
+    Vector3 dir = direction.Normalized();
+    if (dir == Vector3::Zero() || std::isnan(maxDistance) || maxDistance <= 0 || w.bodyCount == 0)
+        return std::nullopt;
+    // Bullet needs an end point: beyond the box around every body there is nothing to hit,
+    // so a long or endless ray ends where it leaves that box.
+    btVector3 lo, hi;
+    w.broadphase.getBroadphaseAabb(lo, hi);
+    const Vector3 margin(1, 1, 1);
+    float exit = ExitDistance(origin, dir, FromBt(lo) - margin, FromBt(hi) + margin);
+    if (exit < 0) return std::nullopt;
+    const float length = std::min(maxDistance, exit);
+    if (!(length > 0)) return std::nullopt;
+    RayFilter filter;
+    filter.mask = mask;
+    filter.hitTriggers = hitTriggers;
+    RayResult r = w.CastRay(ToBt(origin), ToBt(origin + dir * length), filter);
+    if (!r.hit) return std::nullopt;
+    const BodyData* d = DataOf(r.object);
+    RaycastHit hit;
+    hit.distance = r.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(r.normal);
+    hit.body = d->id;
+    hit.userValue = d->userValue;
+    return hit;
+}
+
+}  // namespace korvel
