@@ -1,0 +1,422 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace korvel {
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+    GLint operator[](const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint loc = glGetUniformLocation(id, name.c_str());
+        locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+namespace {
+
+GLuint Compile(GLenum type, const std::string& source, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: the ") + what + " shader does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(GlDialect dialect, const char* vertex, const char* fragment, const char* what) {
+    std::string header = GlslHeader(dialect);
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, what);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: the ") + what + " shaders do not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetMatrix3(GLint loc, const Matrix4& m) {
+    float n[9] = {m.m[0], m.m[1], m.m[2], m.m[4], m.m[5], m.m[6], m.m[8], m.m[9], m.m[10]};
+    glUniformMatrix3fv(loc, 1, GL_FALSE, n);
+}
+
+bool Mirrors(const Matrix4& m) {
+    Vector3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
+    return Dot(Cross(c0, c1), c2) < 0;
+}
+
+int FogModeCode(const FogDesc& fog) {
+    if (!fog.enabled) return 0;
+    switch (fog.mode) {
+        case FogMode::ExponentialSquared: return 1;
+        case FogMode::Exponential: return 2;
+        case FogMode::Linear: return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlDialect dialect) : dialect_(dialect) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlDialect dialect) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(dialect));
+    if (!r->Build()) return nullptr;
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return r;
+}
+
+bool GlRenderer::Build() {
+    mesh_ = std::make_unique<Program>();
+    line_ = std::make_unique<Program>();
+    mesh_->id = Link(dialect_, kMeshVertexShader, kMeshFragmentShader, "mesh");
+    line_->id = Link(dialect_, kLineVertexShader, kLineFragmentShader, "line");
+    if (!mesh_->id || !line_->id) return false;
+
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [mesh, gpu] : meshes_) Release(gpu);
+    for (auto& gpu : batches_) Release(gpu);
+    for (auto& [texture, gpu] : textures_) glDeleteTextures(1, &gpu.name);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
+    if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+}
+
+void GlRenderer::Release(GpuMesh& gpu) {
+    if (gpu.ebo) glDeleteBuffers(1, &gpu.ebo);
+    if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
+    gpu = {};
+}
+
+void GlRenderer::Upload(GpuMesh& gpu, const Mesh& source) {
+    const Mesh* mesh = &source;
+    Mesh withNormals;
+    if (source.normals.size() != source.vertices.size()) {
+        withNormals = source;
+        withNormals.RecalculateNormals();
+        mesh = &withNormals;
+    }
+    std::vector<float> data;
+    data.reserve(mesh->vertices.size() * 8);
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+        const Vector3& p = mesh->vertices[i];
+        const Vector3& n = mesh->normals[i];
+        Vector2 uv = mesh->uv.empty() ? Vector2{} : mesh->uv[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    std::vector<GLuint> indices(mesh->triangles.begin(), mesh->triangles.end());
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                 data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<int>(indices.size());
+    ++stats_.meshUploads;
+}
+
+unsigned GlRenderer::TextureName(const Texture* texture) {
+    if (!texture) return 0;
+    if (!texture->image.IsValid()) return whiteTexture_;
+    auto [it, added] = textures_.try_emplace(texture);
+    GpuTexture& gpu = it->second;
+    if (!added && gpu.version == texture->version) return gpu.name;
+    if (!gpu.name) glGenTextures(1, &gpu.name);
+    gpu.version = texture->version;
+    const Image& img = texture->image;
+    // Image rows run top to bottom; GL's first row is the bottom one (uv origin bottom left).
+    std::vector<std::uint8_t> flipped(img.rgba.size());
+    std::size_t row = static_cast<std::size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(&img.rgba[static_cast<std::size_t>(img.height - 1 - y) * row], row,
+                    &flipped[static_cast<std::size_t>(y) * row]);
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = texture->smooth ? GL_LINEAR : GL_NEAREST;
+    GLint min = texture->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    ++stats_.textureUploads;
+    return gpu.name;
+}
+
+void GlRenderer::ForgetMesh(const Mesh* mesh) {
+    tracker_.Forget(mesh);
+    auto it = meshes_.find(mesh);
+    if (it != meshes_.end()) {
+        Release(it->second);
+        meshes_.erase(it);
+    }
+    batcher_.Invalidate();
+}
+
+void GlRenderer::ForgetTexture(const Texture* texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.name);
+    textures_.erase(it);
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+    ++frames_;
+    stats_ = {};
+    width_ = std::max(1, frame.screenWidth);
+    height_ = std::max(1, frame.screenHeight);
+
+    if (batcher_.Update(frame.items)) {
+        for (auto& gpu : batches_) Release(gpu);
+        batches_.assign(batcher_.batches().size(), GpuMesh{});
+        for (std::size_t i = 0; i < batches_.size(); ++i)
+            Upload(batches_[i], batcher_.batches()[i].mesh);
+    }
+    stats_.staticBatches = static_cast<int>(batches_.size());
+    for (const DrawItem& item : frame.items) {
+        if (item.isStatic) continue;
+        if (tracker_.Touch(item.mesh, frames_)) Upload(meshes_[item.mesh], *item.mesh);
+    }
+    // Meshes nobody drew for a minute or so are let go, in case an owner forgot ForgetMesh.
+    if (frames_ % 600 == 0)
+        tracker_.DropUnused(frames_, 3600, [&](const Mesh* m) {
+            auto it = meshes_.find(m);
+            if (it != meshes_.end()) {
+                Release(it->second);
+                meshes_.erase(it);
+            }
+        });
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int camera : CameraOrder(frame))
+        DrawPass(frame, PlanCamera(frame, camera, batcher_, tracker_, stats_));
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
+    const CameraDesc& camera = frame.cameras[pass.camera];
+    const Rect& r = pass.view.pixelRect;
+    GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    GLsizei w = static_cast<GLsizei>(std::lround(r.xMax())) - x;
+    GLsizei h = static_cast<GLsizei>(std::lround(r.yMax())) - y;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (camera.clear == ClearMode::Color) {
+        const Color& c = camera.clearColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    Program& p = *mesh_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, pass.viewProjection.m);
+    glUniform3f(p["uEyePosition"], pass.view.position.x, pass.view.position.y,
+                pass.view.position.z);
+    glUniform3f(p["uAmbient"], frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform1i(p["uTexture"], 0);
+    glUniform1i(p["uFogMode"], FogModeCode(frame.fog));
+    glUniform4f(p["uFogColor"], frame.fog.color.r, frame.fog.color.g, frame.fog.color.b,
+                frame.fog.color.a);
+    glUniform1f(p["uFogDensity"], frame.fog.density);
+    glUniform1f(p["uFogStart"], frame.fog.start);
+    glUniform1f(p["uFogEnd"], frame.fog.end);
+    int directional = 0, point = 0;
+    for (const LightDesc& l : frame.lights) {
+        if (!l.enabled) continue;
+        Vector3 c{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
+        if (l.type == LightType::Directional && directional < kMaxDirectionalLights) {
+            std::string i = "[" + std::to_string(directional++) + "]";
+            Vector3 d = l.direction.Normalized();
+            glUniform3f(p["uDirectionalDirection" + i], d.x, d.y, d.z);
+            glUniform3f(p["uDirectionalColor" + i], c.x, c.y, c.z);
+        } else if (l.type == LightType::Point && point < kMaxPointLights) {
+            std::string i = "[" + std::to_string(point++) + "]";
+            glUniform3f(p["uPointPosition" + i], l.position.x, l.position.y, l.position.z);
+            glUniform3f(p["uPointColor" + i], c.x, c.y, c.z);
+            glUniform1f(p["uPointRange" + i], l.range);
+        }
+    }
+    glUniform1i(p["uDirectionalCount"], directional);
+    glUniform1i(p["uPointCount"], point);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Matrix4 identity;
+    for (int b : pass.opaqueBatches) DrawMesh(batches_[b], batcher_.batches()[b].material, identity);
+    for (int i : pass.opaqueItems) {
+        const DrawItem& item = frame.items[i];
+        DrawMesh(meshes_[item.mesh], item.material, item.world);
+    }
+    if (!pass.transparentBatches.empty() || !pass.transparentItems.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (int b : pass.transparentBatches)
+            DrawMesh(batches_[b], batcher_.batches()[b].material, identity);
+        for (int i : pass.transparentItems) {
+            const DrawItem& item = frame.items[i];
+            DrawMesh(meshes_[item.mesh], item.material, item.world);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (!pass.lines.empty()) {
+        glUseProgram(line_->id);
+        glUniformMatrix4fv((*line_)["uViewProjection"], 1, GL_FALSE, pass.viewProjection.m);
+        glDisable(GL_CULL_FACE);
+        for (int l : pass.lines) DrawLines(frame.lines[l]);
+    }
+}
+
+void GlRenderer::DrawMesh(const GpuMesh& gpu, const Material& material, const Matrix4& world) {
+    if (!gpu.vao || gpu.indexCount == 0) return;
+    Program& p = *mesh_;
+    glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, world.m);
+    SetMatrix3(p["uNormalMatrix"], world.Inverse().Transpose());
+    glUniform4f(p["uColor"], material.color.r, material.color.g, material.color.b,
+                material.color.a);
+    glUniform1i(p["uUnlit"], material.unlit ? 1 : 0);
+    unsigned texture = material.texture ? TextureName(material.texture) : whiteTexture_;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bool mirrored = Mirrors(world);
+    if (mirrored) glFrontFace(GL_CCW);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (mirrored) glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawLines(const LineBatch& lines) {
+    const Color& c = lines.material.color;
+    glUniform4f((*line_)["uColor"], c.r, c.g, c.b, c.a);
+    if (lines.depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    bool blend = c.a < 1;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    std::size_t count = lines.segments.size() / 2 * 2;
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vector3)),
+                 lines.segments.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+    if (blend) glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Image GlRenderer::Capture() {
+    if (width_ <= 0 || height_ <= 0) return {};
+    Image img;
+    img.width = width_;
+    img.height = height_;
+    img.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    std::vector<std::uint8_t> raw(img.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(&raw[static_cast<std::size_t>(height_ - 1 - y) * row], row,
+                    &img.rgba[static_cast<std::size_t>(y) * row]);
+    // The screen is opaque whatever alpha blending left in the buffer.
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace korvel

@@ -1,0 +1,22 @@
+// A texture the renderers draw with: an image plus a version the backends compare to upload
+// each change once. Owned by whoever made it (resources, HUD sprites, tools); the renderer
+// holds only a pointer, so the owner calls Renderer::ForgetTexture before destroying it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/image.h"
+
+namespace korvel {
+
+struct Texture {
+    std::string name;
+    Image image;  // rows top to bottom; texture coordinate (0, 0) is the bottom left
+    bool smooth = true;  // linear filtering; false for crisp pixel art
+    std::uint32_t version = 0;
+
+    void MarkChanged() { ++version; }
+};
+
+}  // namespace korvel

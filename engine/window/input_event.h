@@ -1,0 +1,48 @@
+// One input event of the window's event pump in plain terms, free of SDL types: keys by name,
+// mouse buttons, position and wheel, quitting, window size changes and game controllers.
+// The input service turns the list of a frame into its pressed / held / released state.
+#pragma once
+
+#include <string>
+
+#include "engine/math/vector2.h"
+
+namespace korvel {
+
+enum class InputEventType {
+    KeyDown,
+    KeyUp,
+    TextInput,
+    MouseButtonDown,
+    MouseButtonUp,
+    MouseMove,
+    MouseWheel,
+    Quit,
+    WindowResized,
+    ControllerAdded,
+    ControllerRemoved,
+    ControllerButtonDown,
+    ControllerButtonUp,
+    ControllerAxis,
+};
+
+enum class MouseButton { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
+
+struct InputEvent {
+    InputEventType type = InputEventType::Quit;
+    // Keys: SDL's key name in lower case ("a", "escape", "left ctrl", "space", "return", "f").
+    // Controller buttons: "a", "b", "x", "y", "back", "start", "leftshoulder", "dpup"...
+    // Controller axes: "leftx", "lefty", "rightx", "righty", "triggerleft", "triggerright".
+    // TextInput: the UTF-8 text typed.
+    std::string name;
+    bool repeat = false;               // key held down long enough to repeat
+    MouseButton button = MouseButton::Left;
+    int clicks = 0;                    // 1 single, 2 double click
+    Vector2 position;                  // mouse, pixels, origin top left of the window
+    Vector2 motion;                    // MouseMove: pixels moved; MouseWheel: wheel steps (y up)
+    int width = 0, height = 0;         // WindowResized: drawable size in pixels
+    int controller = -1;               // controller instance id
+    float value = 0;                   // ControllerAxis: -1..1 (triggers 0..1)
+};
+
+}  // namespace korvel

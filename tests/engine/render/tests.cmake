@@ -1,0 +1,13 @@
+# Screenshot checks of the OpenGL renderer and the ImGui GUI: a real window under Xvfb with
+# Mesa's software rasteriser (llvmpipe), so they pass on a machine without a display.
+file(GLOB korvel_render_gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gl/*_check.cpp)
+add_executable(korvel_tests_render_gl ${korvel_render_gl_sources} ${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp)
+target_link_libraries(korvel_tests_render_gl PRIVATE korvel_render GTest::gtest)
+target_include_directories(korvel_tests_render_gl PRIVATE ${PROJECT_SOURCE_DIR})
+find_program(KORVEL_XVFB_RUN xvfb-run REQUIRED)
+add_test(NAME render.gl_screenshots
+  COMMAND ${KORVEL_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:korvel_tests_render_gl>)
+# Mesa, X11 and SDL keep some allocations until exit; LeakSanitizer is told to let those be.
+set_tests_properties(render.gl_screenshots PROPERTIES
+  TIMEOUT 300
+  ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0")
