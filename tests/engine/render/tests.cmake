@@ -8,6 +8,13 @@ find_program(KORVEL_XVFB_RUN xvfb-run REQUIRED)
 add_test(NAME render.gl_screenshots
   COMMAND ${KORVEL_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:korvel_tests_render_gl>)
 # Mesa, X11 and SDL keep some allocations until exit; LeakSanitizer is told to let those be.
+# Mesa also unloads its driver before exit, and what that driver kept cannot be named by module
+# any more, so under the sanitizers this one test runs without leak checking (our own code's
+# leaks are caught by the headless tests, which run the same renderer front end).
+set(korvel_gl_asan_options "")
+if(KORVEL_SANITIZE)
+  set(korvel_gl_asan_options ";ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endif()
 set_tests_properties(render.gl_screenshots PROPERTIES
   TIMEOUT 300
-  ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0")
+  ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0${korvel_gl_asan_options}")
