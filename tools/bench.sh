@@ -3,7 +3,7 @@
 set -euo pipefail
 build=${1:-build}
 status=0
-for b in "$build"/bench/*_bench; do
+for b in "$build"/bench/*_bench "$build"/bench/*_benchmark; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1

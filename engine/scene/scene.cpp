@@ -51,6 +51,10 @@ void Scene::Attached(Component& c) {
 
 void Scene::Refresh(Component& c) {
     if (c.destroyed_ || !c.owner_) return;
+    if (suspended()) {
+        heldBack_.push_back(c.handle());
+        return;
+    }
     SceneObject& o = *c.owner_;
     auto canRun = [&] { return !c.destroyed_ && o.activeInHierarchy_ && !o.isTemplate_ && !suspended(); };
     if (canRun() && !c.created_) {
@@ -87,10 +91,16 @@ void Scene::RefreshTree(SceneObject& o) {
 void Scene::ResumeCallbacks() {
     if (suspended_ == 0) return;
     if (--suspended_ > 0) return;
-    // Creation callbacks held back while suspended, in dispatch order.
-    std::size_t n = dispatch_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = dispatch_[i]) Refresh(*c);
+    // Callbacks held back while suspended, in dispatch order; only the components touched
+    // meanwhile, so a copy costs its own size and not the scene's.
+    std::vector<Component*> held;
+    held.reserve(heldBack_.size());
+    for (Handle h : heldBack_)
+        if (auto* c = static_cast<Component*>(Registered::Resolve(h))) held.push_back(c);
+    heldBack_.clear();
+    std::sort(held.begin(), held.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    for (Component* c : held) Refresh(*c);
 }
 
 // ---- copies ----

@@ -120,6 +120,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order; null where destroyed
     std::vector<Component*> dispatch_;                 // null where destroyed
     std::vector<Handle> pendingStart_;
+    // Components whose state changed while callbacks were suspended, refreshed on resume.
+    std::vector<Handle> heldBack_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
     std::vector<SceneListener*> listeners_;
