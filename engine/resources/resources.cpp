@@ -44,16 +44,21 @@ bool SafeRelative(std::string_view path) {
     return true;
 }
 
+// An asset learns the resource path it is known by; a template's root learns it too, so a
+// reference to it is written back as "template:<path>".
+void Stamp(Asset& asset, const std::string& path) {
+    asset.SetPath(path);
+    if (asset.name().empty()) asset.SetName(fs::path(path).filename().string());
+    if (auto* t = dynamic_cast<ObjectTemplate*>(&asset); t && t->root()) t->root()->SetTemplatePath(path);
+}
+
 Asset* LoadFile(const fs::path& file, const std::string& path, std::type_index kind, const Kind& k) {
     auto key = std::make_pair(kind, path);
     State& s = S();
     auto it = s.cache.find(key);
     if (it != s.cache.end()) return it->second.get();
     std::unique_ptr<Asset> asset = k.loader(file);
-    if (asset) {
-        asset->SetPath(path);
-        if (asset->name().empty()) asset->SetName(fs::path(path).filename().string());
-    }
+    if (asset) Stamp(*asset, path);
     Asset* raw = asset.get();
     s.cache[key] = std::move(asset);
     return raw;
@@ -114,8 +119,7 @@ std::vector<Asset*> LoadAll(std::string_view folder, std::type_index kind) {
 }
 
 Asset& Add(std::string_view path, std::type_index kind, std::unique_ptr<Asset> asset) {
-    asset->SetPath(std::string(path));
-    if (asset->name().empty()) asset->SetName(fs::path(std::string(path)).filename().string());
+    Stamp(*asset, std::string(path));
     Asset& ref = *asset;
     S().cache[{kind, std::string(path)}] = std::move(asset);
     return ref;

@@ -195,7 +195,7 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_base_of_v<Asset, T>)
             return t->path().empty() ? Json(t->name()) : Json(t->path());
         else if constexpr (std::is_same_v<T, SceneObject>)
-            return t->path();
+            return t->isTemplate() && !t->templatePath().empty() ? "template:" + t->templatePath() : t->path();
         else
             return t->object().path();
     }

@@ -47,6 +47,11 @@ public:
     SceneObject* FindChild(std::string_view nameOrPath) const;
     // The names from the root down, separated by '/'.
     std::string path() const;
+    // A stored object template: never dispatched, never found by searches. The root of a
+    // template loaded from resources knows its resource path ("Props/Crate").
+    bool isTemplate() const { return isTemplate_; }
+    const std::string& templatePath() const { return templatePath_; }
+    void SetTemplatePath(std::string path) { templatePath_ = std::move(path); }
     bool IsDescendantOf(const SceneObject& other) const;
 
     // Survives scene loads (only root objects; a child's parent decides for it).
@@ -114,6 +119,7 @@ private:
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
     bool isTemplate_ = false;  // a stored template: never dispatched, never found
+    std::string templatePath_;
     std::size_t slot_ = 0;     // index in the scene's object table
     Placement placement_;
     SceneObject* parent_ = nullptr;

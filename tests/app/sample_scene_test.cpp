@@ -20,7 +20,9 @@ TEST(SampleScene, SpawnsBlinksAndCountsLaunchesAcrossRuns) {
     // Three copies of the crate template, each with its own child from the template.
     auto crates = DumpedComponents(first.dump, "Stage/Crates/Crate", "Spinner");
     EXPECT_EQ(crates.size(), 3u);
-    EXPECT_EQ(DumpedComponents(first.dump, "Stage/Crates", "Spawner").at(0)["fields"]["spawned"], 3);
+    const auto spawner = DumpedComponents(first.dump, "Stage/Crates", "Spawner").at(0)["fields"];
+    EXPECT_EQ(spawner["spawned"], 3);
+    EXPECT_EQ(spawner["prefab"], "template:Props/Crate");  // written as the scene file names it
 
     // About one second of frames with a half-second interval: the sequence blinked twice.
     auto blinker = DumpedComponents(first.dump, "Controller", "Blinker");
