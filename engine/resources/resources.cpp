@@ -97,12 +97,17 @@ std::vector<Asset*> LoadAll(std::string_view folder, std::type_index kind) {
         std::error_code ec;
         fs::path dir = root / std::string(folder);
         if (!fs::is_directory(dir, ec)) continue;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::string name = entry.path().filename().string();
+        // Sorted, so that of two files with one name ("tick.ogg", "tick.wav") the same one wins
+        // on every machine.
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file()) entries.push_back(entry.path());
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& entry : entries) {
+            std::string name = entry.filename().string();
             for (const std::string& suffix : k->second.suffixes)
                 if (EndsWith(name, suffix)) {
-                    files.emplace(name.substr(0, name.size() - suffix.size()), entry.path());
+                    files.emplace(name.substr(0, name.size() - suffix.size()), entry);
                     break;
                 }
         }
