@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_samples.h"
 #include "engine/math/vector3.h"
 
 namespace korvel {

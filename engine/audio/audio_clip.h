@@ -1,30 +1,28 @@
-// AudioClip: one decoded sound, as loaded from a WAV or OGG file. Sources and the sound library
-// share clips through ClipRef; the backends read the samples (the OpenAL backend uploads them
-// once per clip into a buffer).
+// AudioClip: a sound as an asset of the resource folders, named by its file name ("Sounds/tick"
+// is Sounds/tick.wav or Sounds/tick.ogg). Components hold clips as Ref<AudioClip>; the decoded
+// samples are shared with the audio service, so a sound already playing outlives its asset.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/audio/clip_samples.h"
+#include "engine/resources/asset.h"
 
 namespace korvel {
 
-struct AudioClip {
-    std::string name;  // file name without extension ("countdown_tick")
-    int channels = 1;  // 1 (mono) or 2 (stereo)
-    int sampleRate = 22050;                // frames per second
-    std::vector<std::int16_t> samples;    // interleaved, channels × frames values
+class AudioClip : public Asset {
+public:
+    AudioClip() = default;
+    // Named after the samples; a clip made at run time (tests, generated sounds).
+    explicit AudioClip(ClipRef samples);
 
-    std::int64_t frames() const {
-        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
-    }
-    // Seconds at pitch 1.
-    double length() const {
-        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
-    }
+    const ClipRef& samples() const { return samples_; }
+    // Seconds at pitch 1; 0 without samples.
+    double length() const { return samples_ ? samples_->length() : 0.0; }
+
+private:
+    ClipRef samples_;
 };
 
-using ClipRef = std::shared_ptr<const AudioClip>;
+// Makes .wav and .ogg files loadable as AudioClip through Resources (Load, LoadAll).
+void RegisterAudioClipKind();
 
 }  // namespace korvel

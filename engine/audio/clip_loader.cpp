@@ -46,7 +46,7 @@ ClipRef LoadAudioClip(const fs::path& file, std::string* error) {
     }
     if (info.samplerate <= 0) return Fail(error, "no sample rate");
 
-    auto clip = std::make_shared<AudioClip>();
+    auto clip = std::make_shared<ClipSamples>();
     clip->name = file.stem().string();
     clip->channels = info.channels;
     clip->sampleRate = info.samplerate;

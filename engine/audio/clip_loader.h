@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_samples.h"
 
 namespace korvel {
 

@@ -113,7 +113,7 @@ private:
         ClipRef clip;  // keeps the buffer's clip alive while it plays
     };
     struct Buffer {
-        std::weak_ptr<const AudioClip> clip;  // tells a reused address from the same clip
+        std::weak_ptr<const ClipSamples> clip;  // tells a reused address from the same clip
         ALuint buffer = 0;
     };
 
@@ -156,7 +156,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     std::map<VoiceId, Voice> voices_;
-    std::map<const AudioClip*, Buffer> buffers_;
+    std::map<const ClipSamples*, Buffer> buffers_;
     VoiceId nextId_ = 1;
 };
 

@@ -105,7 +105,7 @@ struct Segment {
     double leftRms = 0, rightRms = 0;
 };
 
-std::vector<Segment> FindSegments(const AudioClip& rec) {
+std::vector<Segment> FindSegments(const ClipSamples& rec) {
     const int rate = rec.sampleRate;
     const std::int64_t frames = rec.frames();
     auto at = [&](std::int64_t f, int c) { return rec.samples[f * rec.channels + c] / 32768.0; };
