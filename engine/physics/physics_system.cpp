@@ -1,0 +1,550 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/world_internal.h"
+
+namespace korvel {
+
+namespace {
+
+std::uint64_t KeyOf(BodyId b) {
+    return (std::uint64_t{b.index} << 32) | b.generation;
+}
+
+template <typename T>
+T* Resolve(Handle h) {
+    return static_cast<T*>(Registered::Resolve(h));
+}
+
+// How a collider's body moves: on its own (static, placed by hand), as the body of a rigid
+// body, or carried along by a rigid body above it.
+enum class Role { Static, Main, Follower };
+
+Role RoleOf(const Collider& c, RigidBody*& rb) {
+    rb = c.attachedRigidBody();
+    if (!rb) return Role::Static;
+    return rb->mainCollider() == &c ? Role::Main : Role::Follower;
+}
+
+BodyType TypeFor(Role role, const RigidBody* rb) {
+    switch (role) {
+        case Role::Static:
+            return BodyType::Static;
+        case Role::Follower:
+            return BodyType::Kinematic;
+        case Role::Main:
+            break;
+    }
+    return rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+}
+
+bool ValidMass(float kg) {
+    return std::isfinite(kg) && kg > 0;
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+void ReportError(const Component& c, const std::string& what) {
+    Log::Error("object \"" + c.object().path() + "\": " + c.typeName() + ": " + what);
+}
+
+const char* CallbackName(PhysicsEventKind kind) {
+    switch (kind) {
+        case PhysicsEventKind::TriggerEnter:
+            return "OnBodyEnter";
+        case PhysicsEventKind::TriggerStay:
+            return "OnBodyStay";
+        case PhysicsEventKind::TriggerLeave:
+            return "OnBodyLeave";
+        case PhysicsEventKind::CollisionBegin:
+            break;
+    }
+    return "OnCollisionBegin";
+}
+
+// Calls `call(component, argument)` on every live component of the object under the
+// dispatcher's error policy; an object being destroyed or deactivated hears nothing, and
+// while a scene load clears the old objects only those surviving the load hear. Handlers
+// may add, disable or destroy components and objects: the list is taken first, and it stops
+// when the argument collider is gone.
+void DispatchTo(Scene& scene, Handle object, Handle argument, const char* name,
+                const std::function<void(Component&, Collider&)>& call, bool onlySurvivors) {
+    auto* o = Resolve<SceneObject>(object);
+    if (!o || o->isDestroyed() || !o->activeInHierarchy()) return;
+    if (onlySurvivors) {
+        const SceneObject* root = o;
+        while (root->parent()) root = root->parent();
+        if (!root->survivesLoads()) return;
+    }
+    std::vector<Handle> comps;
+    for (const auto& c : o->components())
+        if (c->isActiveAndEnabled()) comps.push_back(c->handle());
+    for (Handle h : comps) {
+        auto* arg = Resolve<Collider>(argument);
+        if (!arg) return;
+        auto* c = Resolve<Component>(h);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        scene.Guard(*c, name, [&] { call(*c, *arg); });
+    }
+}
+
+// How fast b came at a (b's velocity minus a's) before their contact began: of the last two
+// steps' starting velocities, the faster approach.
+Vector3 ApproachVelocity(const Collider& a, const Collider& b) {
+    const RigidBody* ra = a.attachedRigidBody();
+    const RigidBody* rb = b.attachedRigidBody();
+    auto at = [](const RigidBody* r, bool earlier) {
+        return !r ? Vector3{} : earlier ? r->velocityStepBefore() : r->velocityBeforeStep();
+    };
+    const Vector3 now = at(rb, false) - at(ra, false), before = at(rb, true) - at(ra, true);
+    return before.SqrMagnitude() > now.SqrMagnitude() ? before : now;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(&scene) {
+    scene.AddListener(this);
+    // Colliders that came alive before the system was installed.
+    for (SceneObject* o : scene.objects())
+        for (Collider* c : o->GetComponents<Collider>())
+            if (c->isActiveAndEnabled()) {
+                colliders_.push_back(c->handle());
+                CreateBody(*c);
+            }
+    for (Collider* c : LiveColliders()) EnforceRole(*c);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    scene_->RemoveListener(this);
+    for (Collider* c : LiveColliders()) c->body_ = {};
+}
+
+Collider* PhysicsSystem::ColliderOf(BodyId body) const {
+    auto it = byBody_.find(KeyOf(body));
+    if (it == byBody_.end()) return nullptr;
+    Collider* c = Resolve<Collider>(it->second);
+    return c && c->body_ == body ? c : nullptr;
+}
+
+std::vector<Collider*> PhysicsSystem::LiveColliders() const {
+    std::vector<Collider*> out;
+    out.reserve(colliders_.size());
+    for (Handle h : colliders_)
+        if (auto* c = Resolve<Collider>(h); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+// ---- bodies ----
+
+void PhysicsSystem::CreateBody(Collider& c) {
+    if (c.body_ || !c.HasShape()) return;
+    const Placement& p = c.placement();
+    const Vector3 scale = p.lossyScale();
+    const ShapeKey key = c.Key(scale);
+    if (c.shapeFailed_ && key == c.appliedKey_) return;  // reported once; wait for a change
+
+    if (!Finite(p.position()) || !Finite(p.rotation())) {
+        if (!c.syncFailed_)
+            ReportError(c, "the object's placement is not finite; it has no body until it is");
+        c.syncFailed_ = true;
+        return;
+    }
+    RigidBody* rb = nullptr;
+    const Role role = RoleOf(c, rb);
+    BodyDesc d;
+    d.type = TypeFor(role, rb);
+    d.trigger = c.isTrigger;
+    d.position = p.position();
+    d.rotation = p.rotation();
+    d.layer = c.object().layer();
+    d.userValue = (std::uint64_t{c.handle().index} << 32) | c.handle().generation;
+    if (role == Role::Main) {
+        d.mass = ValidMass(rb->mass) ? rb->mass : 1.0f;
+        d.useGravity = rb->useGravity;
+        d.linearDamping = rb->drag;
+        d.angularDamping = rb->angularDrag;
+    }
+    c.appliedKey_ = key;
+    try {
+        d.shape = c.MakeShape(scale);
+        c.body_ = world_.CreateBody(d);
+    } catch (const EngineError& e) {
+        c.shapeFailed_ = true;
+        ReportError(c, e.what());
+        return;
+    }
+    c.shapeFailed_ = c.syncFailed_ = false;
+    c.appliedTrigger_ = c.isTrigger;
+    c.syncedPosition_ = d.position;
+    c.syncedRotation_ = d.rotation;
+    byBody_[KeyOf(c.body_)] = c.handle();
+    c.main_ = false;  // the rigid body's values are given below
+    EnforceRole(c);
+}
+
+void PhysicsSystem::DropBody(Collider& c) {
+    const Handle h = c.handle();
+    std::vector<TriggerPair> gone;
+    std::erase_if(pairs_, [&](const TriggerPair& p) {
+        if (p.trigger != h && p.other != h) return false;
+        gone.push_back(p);
+        return true;
+    });
+    // The body goes first, so that leave handlers casting rays no longer see it.
+    if (c.body_) {
+        ForgetIgnores(c.body_);
+        byBody_.erase(KeyOf(c.body_));
+        world_.DestroyBody(c.body_);
+        c.body_ = {};
+    }
+    if (Engine::HasCurrent() && &Engine::Current().scene() == scene_ &&
+        Engine::Current().quitRequested())
+        return;  // the application is ending: nobody is told any more
+    for (const TriggerPair& p : gone)
+        DispatchTrigger(p.trigger, p.other, PhysicsEventKind::TriggerLeave);
+}
+
+void PhysicsSystem::EnforceRole(Collider& c) {
+    const BodyId b = c.body_;
+    if (!b) return;
+    RigidBody* rb = nullptr;
+    const Role role = RoleOf(c, rb);
+    const BodyType want = TypeFor(role, rb);
+    const BodyType had = world_.GetType(b);
+    const bool becameMain = role == Role::Main && !c.main_;
+    c.main_ = role == Role::Main;
+    if (had != want) {
+        world_.SetType(b, want);
+        if (role == Role::Main && !becameMain && had == BodyType::Kinematic) {
+            // A body let go by the kinematic switch starts at rest.
+            rb->velocity = rb->angularVelocity = rb->syncedVelocity_ = rb->syncedAngular_ =
+                Vector3{};
+        }
+    }
+    if (role == Role::Follower) {
+        Ignore(b, rb->body());
+        return;
+    }
+    if (role != Role::Main) return;
+    if (becameMain || rb->mass != rb->appliedMass_) {
+        rb->appliedMass_ = rb->mass;
+        if (ValidMass(rb->mass))
+            world_.SetMass(b, rb->mass);
+        else
+            ReportError(*rb, "mass must be a positive number of kilograms; the last one is kept");
+    }
+    if (becameMain || rb->useGravity != rb->appliedGravity_) {
+        rb->appliedGravity_ = rb->useGravity;
+        world_.SetUseGravity(b, rb->useGravity);
+    }
+    if (becameMain || rb->drag != rb->appliedDrag_ || rb->angularDrag != rb->appliedAngularDrag_) {
+        rb->appliedDrag_ = rb->drag;
+        rb->appliedAngularDrag_ = rb->angularDrag;
+        // Fractions lost per second, as the world takes them when a body is made.
+        auto fraction = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+        if (physics_detail::BodyData* d = world_.impl().Find(b))
+            d->body->setDamping(fraction(rb->drag), fraction(rb->angularDrag));
+    }
+    if (becameMain && want == BodyType::Dynamic) {
+        // A rigid body's first collider starts with the body's velocities.
+        world_.SetLinearVelocity(b, rb->velocity);
+        world_.SetAngularVelocity(b, rb->angularVelocity);
+        rb->syncedVelocity_ = rb->velocity;
+        rb->syncedAngular_ = rb->angularVelocity;
+    }
+}
+
+void PhysicsSystem::RefreshRoles(const SceneObject& top) {
+    for (Collider* c : LiveColliders()) {
+        const SceneObject& o = c->object();
+        if (&o == &top || o.IsDescendantOf(top)) EnforceRole(*c);
+    }
+}
+
+// Bullet's own per-pair exception: a rigid body's followers never touch its body.
+void PhysicsSystem::Ignore(BodyId a, BodyId b) {
+    if (!a || !b || a == b) return;
+    for (const auto& [x, y] : ignores_)
+        if ((x == a && y == b) || (x == b && y == a)) return;
+    physics_detail::BodyData* da = world_.impl().Find(a);
+    physics_detail::BodyData* db = world_.impl().Find(b);
+    if (!da || !db) return;
+    da->body->setIgnoreCollisionCheck(db->body.get(), true);
+    db->body->setIgnoreCollisionCheck(da->body.get(), true);
+    ignores_.emplace_back(a, b);
+}
+
+void PhysicsSystem::ForgetIgnores(BodyId body) {
+    physics_detail::BodyData* d = world_.impl().Find(body);
+    std::erase_if(ignores_, [&](const std::pair<BodyId, BodyId>& p) {
+        if (p.first != body && p.second != body) return false;
+        physics_detail::BodyData* other = world_.impl().Find(p.first == body ? p.second : p.first);
+        if (d && other) {
+            other->body->setIgnoreCollisionCheck(d->body.get(), false);
+            d->body->setIgnoreCollisionCheck(other->body.get(), false);
+        }
+        return true;
+    });
+}
+
+// ---- scene listener ----
+
+void PhysicsSystem::OnComponentLive(Component& comp) {
+    clearing_ = false;  // the new scene's objects are coming alive
+    if (auto* c = dynamic_cast<Collider*>(&comp)) {
+        colliders_.push_back(c->handle());
+        CreateBody(*c);
+        if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
+    } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+        RefreshRoles(rb->object());
+    }
+}
+
+void PhysicsSystem::OnComponentDead(Component& comp) {
+    if (auto* c = dynamic_cast<Collider*>(&comp)) {
+        std::erase(colliders_, c->handle());
+        DropBody(*c);
+        if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
+    } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+        RefreshRoles(rb->object());
+    }
+}
+
+void PhysicsSystem::BeforeSceneClear(Scene& /*scene*/) {
+    clearing_ = true;
+}
+
+// ---- the step ----
+
+void PhysicsSystem::StepPhysics(Scene& /*scene*/, float step) {
+    clearing_ = false;
+    SyncIn();
+    for (TriggerPair& p : pairs_) p.seen = false;
+    world_.Step(step);
+    SyncOut();
+    DispatchEvents();
+}
+
+void PhysicsSystem::SyncIn() {
+    for (Collider* c : LiveColliders()) {
+        if (!c->HasShape()) {
+            if (c->body_) DropBody(*c);
+            continue;
+        }
+        if (!c->body_) {
+            CreateBody(*c);
+            if (RigidBody* rb = c->attachedRigidBody(); rb && c->body_) RefreshRoles(rb->object());
+            continue;
+        }
+        // A value the world refuses (a placement or velocity that is not finite) is reported
+        // once; the body keeps its last state until the values are good again.
+        try {
+            SyncBody(*c);
+            c->syncFailed_ = false;
+        } catch (const EngineError& e) {
+            if (!c->syncFailed_) ReportError(*c, e.what());
+            c->syncFailed_ = true;
+        }
+    }
+}
+
+void PhysicsSystem::SyncBody(Collider& c) {
+    const BodyId b = c.body_;
+    const SceneObject& o = c.object();
+    const Placement& p = o.placement();
+    if (world_.GetLayer(b) != o.layer()) world_.SetLayer(b, o.layer());
+    if (c.isTrigger != c.appliedTrigger_) {
+        c.appliedTrigger_ = c.isTrigger;
+        world_.SetTrigger(b, c.isTrigger);
+    }
+    const Vector3 scale = p.lossyScale();
+    if (const ShapeKey key = c.Key(scale); key != c.appliedKey_) {
+        c.appliedKey_ = key;
+        try {
+            world_.SetShape(b, c.MakeShape(scale));
+        } catch (const EngineError& e) {
+            ReportError(c, e.what());
+        }
+    }
+    EnforceRole(c);
+
+    const BodyType type = world_.GetType(b);
+    const Vector3 pos = p.position();
+    const Quaternion rot = p.rotation();
+    if (pos != c.syncedPosition_ || rot != c.syncedRotation_) {
+        // Moved by hand since the last step: kinematic bodies sweep there, others jump.
+        if (type == BodyType::Kinematic)
+            world_.MoveKinematic(b, pos, rot);
+        else
+            world_.SetPose(b, pos, rot);
+        c.syncedPosition_ = pos;
+        c.syncedRotation_ = rot;
+    }
+    RigidBody* rb = nullptr;
+    if (RoleOf(c, rb) != Role::Main) return;
+    if (type == BodyType::Dynamic) {
+        if (rb->velocity != rb->syncedVelocity_) world_.SetLinearVelocity(b, rb->velocity);
+        if (rb->angularVelocity != rb->syncedAngular_)
+            world_.SetAngularVelocity(b, rb->angularVelocity);
+        rb->syncedVelocity_ = rb->velocity;
+        rb->syncedAngular_ = rb->angularVelocity;
+        rb->earlierVelocity_ = rb->preStepVelocity_;
+        rb->preStepVelocity_ = world_.GetLinearVelocity(b);
+    } else {
+        rb->earlierVelocity_ = rb->preStepVelocity_ = {};
+    }
+}
+
+void PhysicsSystem::SyncPlacements() {
+    placementsSyncedFrame_ = Time::frameCount();
+    for (Collider* c : LiveColliders()) {
+        const BodyId b = c->body_;
+        if (!b || world_.GetType(b) == BodyType::Kinematic) continue;
+        const Placement& p = c->placement();
+        const Vector3 pos = p.position();
+        const Quaternion rot = p.rotation();
+        if (pos == c->syncedPosition_ && rot == c->syncedRotation_) continue;
+        if (!Finite(pos) || !Finite(rot)) continue;  // the next step reports it
+        world_.SetPose(b, pos, rot);
+        c->syncedPosition_ = pos;
+        c->syncedRotation_ = rot;
+    }
+}
+
+void PhysicsSystem::SyncOut() {
+    for (Collider* c : LiveColliders()) {
+        RigidBody* rb = nullptr;
+        if (!c->body_ || RoleOf(*c, rb) != Role::Main) continue;
+        const BodyId b = c->body_;
+        if (world_.GetType(b) != BodyType::Dynamic) continue;
+        Placement& p = c->placement();
+        p.SetPositionAndRotation(world_.GetPosition(b), world_.GetRotation(b));
+        c->syncedPosition_ = p.position();
+        c->syncedRotation_ = p.rotation();
+        rb->velocity = rb->syncedVelocity_ = world_.GetLinearVelocity(b);
+        rb->angularVelocity = rb->syncedAngular_ = world_.GetAngularVelocity(b);
+    }
+}
+
+// ---- events ----
+
+void PhysicsSystem::DispatchEvents() {
+    PhysicsEvent e;
+    while (world_.PollEvent(e)) {
+        // A side destroyed since the step already heard its leaves.
+        if (e.a.IsNull() || e.b.IsNull()) continue;
+        Collider* a = ColliderOf(e.a);
+        Collider* b = ColliderOf(e.b);
+        if (!a || !b || a == b) continue;
+        // Colliders of one rigid body do not report each other.
+        if (const RigidBody* ra = a->attachedRigidBody(); ra && ra == b->attachedRigidBody())
+            continue;
+        switch (e.kind) {
+            case PhysicsEventKind::CollisionBegin:
+                DispatchCollision(*a, *b, e);
+                break;
+            case PhysicsEventKind::TriggerEnter:
+            case PhysicsEventKind::TriggerStay: {
+                const Handle ha = a->handle(), hb = b->handle();
+                auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const TriggerPair& p) {
+                    return (p.trigger == ha && p.other == hb) || (p.trigger == hb && p.other == ha);
+                });
+                if (it != pairs_.end()) {
+                    it->seen = true;
+                    const TriggerPair p = *it;
+                    DispatchTrigger(p.trigger, p.other, PhysicsEventKind::TriggerStay);
+                } else {
+                    pairs_.push_back({ha, hb, true});
+                    DispatchTrigger(ha, hb, PhysicsEventKind::TriggerEnter);
+                }
+                break;
+            }
+            case PhysicsEventKind::TriggerLeave:
+                break;  // the pairs the step did not confirm end below
+        }
+    }
+    std::vector<TriggerPair> gone;
+    std::erase_if(pairs_, [&](const TriggerPair& p) {
+        if (p.seen) return false;
+        gone.push_back(p);
+        return true;
+    });
+    for (const TriggerPair& p : gone)
+        DispatchTrigger(p.trigger, p.other, PhysicsEventKind::TriggerLeave);
+}
+
+void PhysicsSystem::DispatchTrigger(Handle trigger, Handle other, PhysicsEventKind kind) {
+    auto* t = Resolve<Collider>(trigger);
+    auto* o = Resolve<Collider>(other);
+    if (!t || !o || !t->objectOrNull() || !o->objectOrNull()) return;
+    const Handle to = t->object().handle(), oo = o->object().handle();
+    const char* name = CallbackName(kind);
+    auto call = [kind](Component& c, Collider& arg) {
+        switch (kind) {
+            case PhysicsEventKind::TriggerEnter:
+                c.OnBodyEnter(arg);
+                break;
+            case PhysicsEventKind::TriggerStay:
+                c.OnBodyStay(arg);
+                break;
+            default:
+                c.OnBodyLeave(arg);
+                break;
+        }
+    };
+    // The trigger's object hears of the body, and the body's object of the trigger.
+    DispatchTo(*scene_, to, other, name, call, clearing_);
+    if (Resolve<Collider>(trigger)) DispatchTo(*scene_, oo, trigger, name, call, clearing_);
+}
+
+void PhysicsSystem::DispatchCollision(Collider& a, Collider& b, const PhysicsEvent& e) {
+    const Handle ha = a.handle(), hb = b.handle();
+    const Handle oa = a.object().handle(), ob = b.object().handle();
+    const Vector3 relative = ApproachVelocity(a, b);  // b's relative to a
+    auto report = [&](Vector3 normal, Vector3 relative) {
+        return [=](Component& c, Collider& other) {
+            Collision col;
+            col.collider = &other;
+            col.point = e.point;
+            col.normal = normal;
+            col.relativeVelocity = relative;
+            c.OnCollisionBegin(col);
+        };
+    };
+    DispatchTo(*scene_, oa, hb, "OnCollisionBegin", report(e.normal, relative), false);
+    if (Resolve<Collider>(ha))
+        DispatchTo(*scene_, ob, ha, "OnCollisionBegin", report(-e.normal, -relative), false);
+}
+
+// ---- reaching the system ----
+
+PhysicsSystem& InstallPhysics(Engine& engine) {
+    auto system = std::make_unique<PhysicsSystem>(engine.scene());
+    PhysicsSystem& ref = *system;
+    engine.AddSystem(std::move(system));
+    return ref;
+}
+
+PhysicsSystem* CurrentPhysicsSystem() {
+    return Engine::HasCurrent() ? Engine::Current().FindSystem<PhysicsSystem>() : nullptr;
+}
+
+PhysicsWorld* CurrentPhysicsWorld() {
+    PhysicsSystem* s = CurrentPhysicsSystem();
+    return s ? &s->world() : nullptr;
+}
+
+}  // namespace korvel
