@@ -203,6 +203,7 @@ void Scene::KillComponent(Component& c) {
     if (c.created_) Guard(c, "OnDestroy", [&c] { c.OnDestroy(); });
     sequences_.StopAll(h);
     c.destroyed_ = true;
+    if (c.owner_) c.owner_->ForgetLookups();
     if (c.slot_ < dispatch_.size() && dispatch_[c.slot_] == &c) {
         dispatch_[c.slot_] = nullptr;
         ++dead_;

@@ -94,6 +94,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     scene_->Attached(c);
     return c;
 }

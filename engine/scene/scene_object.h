@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -70,13 +72,25 @@ public:
     // Takes ownership of a component made elsewhere (scene loader, copies).
     Component& Attach(std::unique_ptr<Component> component);
     // First component of type T (or derived), or null.
+    // Answers are remembered per type until the object's components change, because
+    // components look each other up every frame and a type test costs far more than a scan.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const auto& [type, found] : lookups_)
+            if (type == key) return static_cast<T*>(found);
+        T* result = nullptr;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    result = t;
+                    break;
+                }
+        lookups_.emplace_back(key, result);
+        return result;
     }
+    // Forgets remembered answers; called whenever a component is added or goes away.
+    void ForgetLookups() const { lookups_.clear(); }
     // The same, raising an EngineError naming the object when there is none.
     template <typename T>
     T& RequireComponent() const {
@@ -125,6 +139,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 }  // namespace korvel
