@@ -1,5 +1,6 @@
 #include "app/korvel_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,8 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/scene_list.h"
+#include "engine/audio/audio_system.h"
 #include "engine/component_api.h"
 #include "engine/input/input_timeline.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_install.h"
 #include "engine/scene/scene_file.h"
 
 #ifndef KORVEL_ASSETS_DIR
@@ -60,7 +64,8 @@ int RunKorvel(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "scene name from the scene list, or a scene file");
     cli.add_flag("--headless", o.headless, "no window, audio device or GPU; fixed frame time");
     cli.add_option("--frames", o.frames, "frames to run, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", o.dt, "frame time of a headless run, seconds")->check(CLI::PositiveNumber);
+    cli.add_option("--dt", o.dt, "fixed frame time, seconds (headless: 1/60 unless given; windowed: real time unless given)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "random seed");
     cli.add_option("--input", o.input, "input timeline file to play");
     cli.add_option("--dump", o.dump, "write every object and field as JSON at the end");
@@ -93,6 +98,8 @@ int RunKorvel(int argc, char** argv) {
     } sinkGuard{logSink};
 
     const std::filesystem::path assets = AssetsDir();
+    // The window, renderer and GUI outlive the engine, whose systems and scene use them.
+    RenderServices render;
     Engine engine;
     try {
         engine.SetSceneList(ReadSceneList(assets / "scenes"));
@@ -116,16 +123,15 @@ int RunKorvel(int argc, char** argv) {
     if (!o.screenshot.empty() && o.headless)
         return Fail("--screenshot needs a window (leave out --headless)", 2);
 
-    if (!o.headless) {
-        std::cerr << "korvel: this build has no window backend yet; running headless\n";
-        if (!o.screenshot.empty()) return Fail("--screenshot needs the window backend", 2);
-    }
-
     Random::Seed(o.seed);
     Resources::Clear();
     Resources::RegisterEngineKinds();
     Resources::SetRoots({assets / "resources"});
     RegisterAllComponents();
+    if (auto error = InstallRendering(engine, render, o.headless)) return Fail(*error, 3);
+    if (!o.screenshot.empty()) render.system->CaptureFrames(true);
+    InstallPhysics(engine);
+    InstallAudioSystem(engine, o.headless ? AudioOutput::Headless : AudioOutput::Device);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
@@ -136,13 +142,30 @@ int RunKorvel(int argc, char** argv) {
     if (!entry) return Fail("no scene \"" + sceneName + "\" in the scene list, and no such file", 3);
     if (auto error = engine.LoadSceneNow(*entry)) return Fail(*error, 3);
 
+    // Headless runs stop after 600 frames by default; a window runs until it is closed.
     long long frames = o.frames;
-    if (frames < 0) frames = timeline ? timeline->lastFrame() + 2 : 600;
+    if (frames < 0 && (o.headless || timeline)) frames = timeline ? timeline->lastFrame() + 2 : 600;
+    const bool fixedStep = o.headless || cli.count("--dt") > 0;
     const float dt = static_cast<float>(o.dt);
-    for (long long f = 0; f < frames && !engine.quitRequested(); ++f)
-        engine.Frame(dt, timeline ? timeline->EventsAt(f) : std::vector<InputEvent>{});
+    // A real frame longer than this (a stall, a debugger) counts as this long.
+    constexpr float kLongestFrame = 0.1f;
+    auto last = std::chrono::steady_clock::now();
+    for (long long f = 0; (frames < 0 || f < frames) && !engine.quitRequested(); ++f) {
+        float step = dt;
+        if (!fixedStep) {
+            auto now = std::chrono::steady_clock::now();
+            step = f == 0 ? dt : std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+            last = now;
+        }
+        engine.Frame(step, timeline ? timeline->EventsAt(f) : std::vector<InputEvent>{});
+    }
     engine.Quit();
 
+    if (!o.screenshot.empty()) {
+        const std::optional<Image>& shot = render.system->lastCapture();
+        if (!shot || !shot->IsValid()) return Fail("no frame was drawn for the screenshot", 4);
+        if (!WritePng(o.screenshot, *shot)) return Fail("cannot write the screenshot \"" + o.screenshot + "\"", 4);
+    }
     if (!o.dump.empty()) {
         std::ofstream out(o.dump, std::ios::trunc);
         if (!out) return Fail("cannot write the dump file \"" + o.dump + "\"", 4);

@@ -1,14 +1,36 @@
 #include "app/korvel_app.h"
+#include "app/sample/grid_city_demo.h"
 #include "app/sample/sample_components.h"
+#include "app/sample/showcase_controls.h"
+#include "designer/register_city_components.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/register_render_components.h"
 #include "engine/widgets/widgets.h"
+#include "game/controller/register_controller_components.h"
+#include "game/hud/register_hud_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
+#include "packages/waypoints/register_waypoint_components.h"
+#include "roadgraph/register_roadgraph_components.h"
+#include "services/register_services_components.h"
 
 namespace korvel {
 
 void RegisterAllComponents() {
     RegisterWidgetComponents();
+    RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    RegisterServicesComponents();
     RegisterVehicleComponents();
+    RegisterWaypointComponents();
+    RegisterRoadGraphComponents();
+    RegisterHudComponents();
+    RegisterControllerComponents();
     RegisterSampleComponents();
+    RegisterShowcaseComponents();
+    RegisterGridCityDemo();
+    RegisterCityComponents();
 }
 
 }  // namespace korvel

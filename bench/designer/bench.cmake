@@ -12,3 +12,22 @@ if(CGAL_FOUND)
 else()
   message(STATUS "CGAL not found: ear_clipper_benchmark is not built")
 endif()
+
+# A whole 10 x 10 grid city: the city generation's plain-data sources compiled in with the
+# engine core, so the bench builds without the scene-side libraries.
+pkg_check_modules(POLYCLIPPING_BENCH REQUIRED IMPORTED_TARGET polyclipping)
+set(city_generation_sources)
+foreach(file block_inset building_extrusion building_style cell_plan clipper_paths ear_clipper
+        lot_subdivision mesh_append plan_polygon tesmo_building_gen tesmo_panel)
+  list(APPEND city_generation_sources ${PROJECT_SOURCE_DIR}/designer/${file}.cpp)
+endforeach()
+add_executable(city_generation_benchmark ${CMAKE_CURRENT_LIST_DIR}/city_generation_benchmark.cpp
+  ${city_generation_sources})
+target_include_directories(city_generation_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(city_generation_benchmark PRIVATE korvel_core PkgConfig::POLYCLIPPING_BENCH benchmark::benchmark)
+list(APPEND bench_targets city_generation_benchmark)
+
+# The same city raised in a headless scene through the road graph and the cells.
+add_executable(city_scene_benchmark ${CMAKE_CURRENT_LIST_DIR}/city_scene_benchmark.cpp)
+target_link_libraries(city_scene_benchmark PRIVATE korvel_designer benchmark::benchmark)
+list(APPEND bench_targets city_scene_benchmark)

@@ -17,9 +17,18 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/gui/imgui_gui.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_holder.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/engine.h"
+#include "engine/widgets/widgets.h"
 #include "engine/window/window.h"
+#include "engine/window/window_system.h"
 
 namespace korvel {
 namespace {
@@ -79,7 +88,7 @@ void BuildCity(Bench& b, bool batched) {
     sun.intensity = 0.8f;
     f.lights.push_back(sun);
 
-    Material groundMaterial;
+    DrawMaterial groundMaterial;
     groundMaterial.color = {0.3f, 0.32f, 0.3f, 1};
     DrawItem g = DrawItem::At(&b.ground, {0, 0, 0}, Quaternion::Euler(90, 0, 0),
                               {2000, 2000, 1}, groundMaterial);
@@ -92,7 +101,7 @@ void BuildCity(Bench& b, bool batched) {
         float bx = (block % perRow - perRow / 2) * kBlock, bz = (block / perRow) * kBlock;
         float x = bx + (corner % 2 ? 5.0f : -5.0f), z = bz + (corner / 2 ? 5.0f : -5.0f);
         float h = Random::Range(6.0f, 40.0f);
-        Material m;
+        DrawMaterial m;
         m.color = facades[i % 3];
         DrawItem item = DrawItem::At(&b.box, {x, h / 2, z}, {}, {8, h, 8}, m);
         item.isStatic = batched;
@@ -102,7 +111,7 @@ void BuildCity(Bench& b, bool batched) {
     for (int i = 0; i < kCars; ++i) {
         float lane = (i % 10 - 5) * kBlock + kBlock / 2;
         b.carStart.push_back({lane, 0.75f, static_cast<float>(i / 10) * 30.0f});
-        Material m;
+        DrawMaterial m;
         m.color = {Random::Range(0.2f, 1.0f), Random::Range(0.0f, 0.5f), Random::Range(0.0f, 0.3f), 1};
         f.items.push_back(DrawItem::At(&b.box, b.carStart.back(), {}, {1.8f, 1.5f, 4.2f}, m));
     }
@@ -139,22 +148,14 @@ int DrawFrame(Bench& b) {
     f.overlay.AddText({20, 50, 300, 30}, "Distance 1234 m", big);
     f.overlay.AddText({20, 80, 300, 30}, "Gear D", big);
 
-    static const char* mode = std::getenv("EXP");
-    static int m = mode ? std::atoi(mode) : 0;
-    if (m == 1) { RenderFrame empty = f; empty.items.clear(); b.renderer->Render(empty); }
-    else if (m == 4) { RenderFrame only = f; only.items.resize(1); b.renderer->Render(only); }
-    else if (m == 5) { RenderFrame only = f; only.items.erase(only.items.begin()); b.renderer->Render(only); }
-    else if (m == 6) { RenderFrame only = f; only.items.resize(1 + kBuildings / 10); b.renderer->Render(only); }
-    else if (m == 2) { RenderFrame nofog = f; nofog.fog.enabled = false; nofog.lights.clear(); b.renderer->Render(nofog); }
-    else b.renderer->Render(f);
-    if (m == 3) { glFinish(); b.window->SwapBuffers(); return 0; }
+    b.renderer->Render(f);
     b.gui->BeginPass();
     b.gui->DrawOverlay(f.overlay);
     b.gui->Button({1180, 20, 80, 40}, "Reset");
     b.gui->Label({20, 120, 200, 30}, "Fuel 80 %");
     b.gui->EndPass();
     b.window->SwapBuffers();
-    std::vector<InputEvent> events;
+    std::vector<WindowEvent> events;
     b.window->PollEvents(events);
     return b.renderer->lastStats().drawCalls;
 }
@@ -185,7 +186,92 @@ void RunCity(benchmark::State& state, bool batched) {
 
 void BM_CityFrame(benchmark::State& state) { RunCity(state, true); }
 void BM_CityFrameUnbatched(benchmark::State& state) { RunCity(state, false); }
+// The same city as scene objects (a mesh holder and a mesh renderer per building and car, a
+// camera, a sun, fog settings and HUD labels) stepped by the engine with the render system:
+// what gathering the scene every frame adds to the renderer's own cost.
+void BM_CitySceneFrame(benchmark::State& state) {
+    Bench& b = Get();
+    if (!b.gui) {
+        state.SkipWithError("no window with OpenGL 3.3");
+        return;
+    }
+    BuildCity(b, true);
+    Engine engine;
+    Scene& scene = engine.scene();
+    WindowSystem windowSystem(*b.window);
+    RenderSystem system(*b.renderer, *b.gui);
+    system.SetPresent([&b] { b.window->SwapBuffers(); });
+    engine.AddSystem(windowSystem);
+    engine.AddSystem(system);
+
+    const CameraDesc& desc = b.frame.cameras[0];
+    SceneObject& camObject = scene.CreateObject("Driver");
+    camObject.placement().SetPositionAndRotation(desc.position, desc.rotation);
+    Camera& cam = camObject.AddComponent<Camera>();
+    cam.farClipPlane = desc.farClip;
+    cam.backgroundColor = desc.clearColor;
+    SceneObject& sun = scene.CreateObject("Sun");
+    sun.placement().LookAt(b.frame.lights[0].direction);
+    sun.AddComponent<Light>().intensity = b.frame.lights[0].intensity;
+    RenderSettings::Current().fog = b.frame.fog;
+
+    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<Placement*> cars;
+    for (std::size_t i = 0; i < b.frame.items.size(); ++i) {
+        const DrawItem& item = b.frame.items[i];
+        SceneObject& o = scene.CreateObject("Item");
+        MeshHolder& holder = o.AddComponent<MeshHolder>();
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        if (i == 0) {  // the ground
+            holder.mesh = PlaneMesh(2000);
+        } else {
+            holder.mesh = b.box;
+            o.placement().SetPosition({item.world.at(0, 3), item.world.at(1, 3), item.world.at(2, 3)});
+            o.placement().SetLocalScale({item.world.at(0, 0), item.world.at(1, 1), item.world.at(2, 2)});
+        }
+        r.isStatic = item.isStatic;
+        materials.push_back(std::make_unique<Material>());
+        materials.back()->color = item.material.color;
+        r.sharedMaterial = materials.back().get();
+        if (i + kCars >= b.frame.items.size()) cars.push_back(&o.placement());
+    }
+    std::vector<TextLabel*> labels;
+    for (int i = 0; i < 4; ++i) {
+        TextLabel& l = scene.CreateObject("Label").AddComponent<TextLabel>();
+        l.rect = {20, 20 + 30.0f * static_cast<float>(i), 300, 30};
+        l.fontSize = 26;
+        labels.push_back(&l);
+    }
+    Slider& fuel = scene.CreateObject("Fuel").AddComponent<Slider>();
+    fuel.rect = {20, 150, 200, 16};
+
+    float clock = 0;
+    auto step = [&] {
+        clock += 1 / 60.0f;
+        for (int i = 0; i < kCars; ++i) {
+            Vector3 p = b.carStart[static_cast<std::size_t>(i)];
+            p.z = std::fmod(p.z + clock * 12, 40 * kBlock);
+            cars[static_cast<std::size_t>(i)]->SetPosition(p);
+        }
+        labels[0]->text = std::to_string(static_cast<int>(clock * 40) % 240) + " km/h";
+        fuel.SetValue(std::fmod(clock, 1.0f));
+        engine.Frame(1 / 60.0f);
+    };
+    step();  // uploads and batches once
+    glFinish();
+    for (auto _ : state) step();
+    glFinish();
+    const RenderStats& s = b.renderer->lastStats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = s.drawCalls;
+    state.counters["gui_draws"] = b.gui->lastDrawCalls();
+    state.counters["culled"] = s.itemsCulled;
+    state.counters["batches"] = s.staticBatches;
+    scene.Clear(false);
+}
+
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_CitySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_CityFrameUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

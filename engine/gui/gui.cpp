@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_error.h"
+
 namespace korvel {
 
 void Gui::BeginPass() {
@@ -15,5 +17,18 @@ void Gui::FlowLabel(std::string_view text, const GuiStyle& style) {
     Label({kFlowOrigin.x, flowY_, width, size.y}, text, style);
     flowY_ += size.y + kFlowSpacing;
 }
+
+namespace {
+Gui* gCurrentGui = nullptr;
+}  // namespace
+
+Gui& CurrentGui() {
+    if (!gCurrentGui) ThrowEngineError("no GUI is running");
+    return *gCurrentGui;
+}
+
+Gui* CurrentGuiOrNull() { return gCurrentGui; }
+
+void SetCurrentGui(Gui* gui) { gCurrentGui = gui; }
 
 }  // namespace korvel

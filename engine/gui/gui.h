@@ -65,4 +65,10 @@ private:
     float flowY_ = kFlowOrigin.y;
 };
 
+// The GUI of the running game, that components draw with in their GUI pass; set by the render
+// system. CurrentGui raises an EngineError when there is none.
+Gui& CurrentGui();
+Gui* CurrentGuiOrNull();
+void SetCurrentGui(Gui* gui);
+
 }  // namespace korvel

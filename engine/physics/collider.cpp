@@ -207,9 +207,15 @@ void TerrainCollider::Describe(Fields<TerrainCollider>& f) {
 Collider* RigidBody::mainCollider() const {
     SceneObject* o = objectOrNull();
     if (!o || !isActiveAndEnabled()) return nullptr;
+    // Mostly the object's first collider (a remembered look-up): no scan needed then.
+    auto fit = [](const Collider* c) {
+        return c->isActiveAndEnabled() && c->HasShape() && c->CanBeMoved();
+    };
+    if (Collider* first = o->GetComponent<Collider>(); first && !first->isTrigger && fit(first))
+        return first;
     Collider* firstTrigger = nullptr;
     for (Collider* c : o->GetComponents<Collider>()) {
-        if (!c->isActiveAndEnabled() || !c->HasShape() || !c->CanBeMoved()) continue;
+        if (!fit(c)) continue;
         if (!c->isTrigger) return c;
         if (!firstTrigger) firstTrigger = c;
     }

@@ -76,6 +76,11 @@ private:
     bool syncFailed_ = false;  // the placement or a value could not be given to the body
     bool appliedTrigger_ = false;
     bool main_ = false;  // the body carries its rigid body's values
+    bool settledStatic_ = false;  // a static body whose kind the system has checked
+    int appliedLayer_ = -1;       // the layer the body carries
+    // The rigid body found for a root object's collider, and the system's epoch then.
+    Handle rigidBody_;
+    std::uint64_t rigidBodyEpoch_ = 0;
     // The placement the body was last put at or read back from.
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;

@@ -23,9 +23,7 @@ T* Resolve(Handle h) {
     return static_cast<T*>(Registered::Resolve(h));
 }
 
-// How a collider's body moves: on its own (static, placed by hand), as the body of a rigid
-// body, or carried along by a rigid body above it.
-enum class Role { Static, Main, Follower };
+using Role = PhysicsSystem::Role;
 
 Role RoleOf(const Collider& c, RigidBody*& rb) {
     rb = c.attachedRigidBody();
@@ -188,6 +186,8 @@ void PhysicsSystem::CreateBody(Collider& c) {
     }
     c.shapeFailed_ = c.syncFailed_ = false;
     c.appliedTrigger_ = c.isTrigger;
+    c.appliedLayer_ = d.layer;
+    c.settledStatic_ = false;
     c.syncedPosition_ = d.position;
     c.syncedRotation_ = d.rotation;
     byBody_[KeyOf(c.body_)] = c.handle();
@@ -218,10 +218,14 @@ void PhysicsSystem::DropBody(Collider& c) {
 }
 
 void PhysicsSystem::EnforceRole(Collider& c) {
-    const BodyId b = c.body_;
-    if (!b) return;
     RigidBody* rb = nullptr;
     const Role role = RoleOf(c, rb);
+    EnforceRole(c, role, rb);
+}
+
+void PhysicsSystem::EnforceRole(Collider& c, Role role, RigidBody* rb) {
+    const BodyId b = c.body_;
+    if (!b) return;
     const BodyType want = TypeFor(role, rb);
     const BodyType had = world_.GetType(b);
     const bool becameMain = role == Role::Main && !c.main_;
@@ -268,6 +272,7 @@ void PhysicsSystem::EnforceRole(Collider& c) {
 }
 
 void PhysicsSystem::RefreshRoles(const SceneObject& top) {
+    scanAllOut_ = true;
     for (Collider* c : LiveColliders()) {
         const SceneObject& o = c->object();
         if (&o == &top || o.IsDescendantOf(top)) EnforceRole(*c);
@@ -309,6 +314,7 @@ void PhysicsSystem::OnComponentLive(Component& comp) {
         CreateBody(*c);
         if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
     } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+        ++rigidBodyEpoch_;
         RefreshRoles(rb->object());
     }
 }
@@ -319,6 +325,7 @@ void PhysicsSystem::OnComponentDead(Component& comp) {
         DropBody(*c);
         if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
     } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+        ++rigidBodyEpoch_;
         RefreshRoles(rb->object());
     }
 }
@@ -338,14 +345,35 @@ void PhysicsSystem::StepPhysics(Scene& /*scene*/, float step) {
     DispatchEvents();
 }
 
+RigidBody* PhysicsSystem::RigidBodyOf(Collider& c) {
+    // A root object's rigid body can only change when a rigid body comes alive or goes, which
+    // moves the epoch. Below a parent a silent re-parenting may change it: look it up.
+    if (c.object().parent()) return c.attachedRigidBody();
+    if (c.rigidBodyEpoch_ != rigidBodyEpoch_) {
+        RigidBody* rb = c.attachedRigidBody();
+        c.rigidBody_ = rb ? rb->handle() : Handle{};
+        c.rigidBodyEpoch_ = rigidBodyEpoch_;
+        return rb;
+    }
+    return c.rigidBody_ == Handle{} ? nullptr : Resolve<RigidBody>(c.rigidBody_);
+}
+
 void PhysicsSystem::SyncIn() {
-    for (Collider* c : LiveColliders()) {
+    moving_.clear();
+    scanAllOut_ = false;
+    // By handle: a leave reported on the way may destroy colliders further down the list.
+    const std::vector<Handle> colliders = colliders_;
+    for (Handle h : colliders) {
+        Collider* c = Resolve<Collider>(h);
+        if (!c || !c->isActiveAndEnabled()) continue;
         if (!c->HasShape()) {
             if (c->body_) DropBody(*c);
+            scanAllOut_ = true;  // leave handlers may have changed anything
             continue;
         }
         if (!c->body_) {
             CreateBody(*c);
+            if (c->body_) scanAllOut_ = true;  // its first step is read back by the full scan
             if (RigidBody* rb = c->attachedRigidBody(); rb && c->body_) RefreshRoles(rb->object());
             continue;
         }
@@ -357,6 +385,7 @@ void PhysicsSystem::SyncIn() {
         } catch (const EngineError& e) {
             if (!c->syncFailed_) ReportError(*c, e.what());
             c->syncFailed_ = true;
+            scanAllOut_ = true;
         }
     }
 }
@@ -365,12 +394,17 @@ void PhysicsSystem::SyncBody(Collider& c) {
     const BodyId b = c.body_;
     const SceneObject& o = c.object();
     const Placement& p = o.placement();
-    if (world_.GetLayer(b) != o.layer()) world_.SetLayer(b, o.layer());
+    if (o.layer() != c.appliedLayer_) {
+        world_.SetLayer(b, o.layer());
+        c.appliedLayer_ = o.layer();
+    }
     if (c.isTrigger != c.appliedTrigger_) {
         c.appliedTrigger_ = c.isTrigger;
         world_.SetTrigger(b, c.isTrigger);
     }
-    const Vector3 scale = p.lossyScale();
+    // A root object's world placement is its own: read it without walking up the tree.
+    const bool root = o.parent() == nullptr;
+    const Vector3 scale = root ? p.localScale() : p.lossyScale();
     if (const ShapeKey key = c.Key(scale); key != c.appliedKey_) {
         c.appliedKey_ = key;
         try {
@@ -379,11 +413,15 @@ void PhysicsSystem::SyncBody(Collider& c) {
             ReportError(c, e.what());
         }
     }
-    EnforceRole(c);
+    RigidBody* rb = RigidBodyOf(c);
+    const Role role = !rb ? Role::Static : rb->mainCollider() == &c ? Role::Main : Role::Follower;
+    // Nothing but this system turns a body without a rigid body into another kind.
+    if (role != Role::Static || !c.settledStatic_) EnforceRole(c, role, rb);
+    c.settledStatic_ = role == Role::Static;
 
-    const BodyType type = world_.GetType(b);
-    const Vector3 pos = p.position();
-    const Quaternion rot = p.rotation();
+    const BodyType type = role == Role::Static ? BodyType::Static : world_.GetType(b);
+    const Vector3 pos = root ? p.localPosition() : p.position();
+    const Quaternion rot = root ? p.localRotation() : p.rotation();
     if (pos != c.syncedPosition_ || rot != c.syncedRotation_) {
         // Moved by hand since the last step: kinematic bodies sweep there, others jump.
         if (type == BodyType::Kinematic)
@@ -393,8 +431,7 @@ void PhysicsSystem::SyncBody(Collider& c) {
         c.syncedPosition_ = pos;
         c.syncedRotation_ = rot;
     }
-    RigidBody* rb = nullptr;
-    if (RoleOf(c, rb) != Role::Main) return;
+    if (role != Role::Main) return;
     if (type == BodyType::Dynamic) {
         if (rb->velocity != rb->syncedVelocity_) world_.SetLinearVelocity(b, rb->velocity);
         if (rb->angularVelocity != rb->syncedAngular_)
@@ -403,6 +440,7 @@ void PhysicsSystem::SyncBody(Collider& c) {
         rb->syncedAngular_ = rb->angularVelocity;
         rb->earlierVelocity_ = rb->preStepVelocity_;
         rb->preStepVelocity_ = world_.GetLinearVelocity(b);
+        moving_.push_back({c.handle(), rb->handle()});
     } else {
         rb->earlierVelocity_ = rb->preStepVelocity_ = {};
     }
@@ -425,11 +463,21 @@ void PhysicsSystem::SyncPlacements() {
 }
 
 void PhysicsSystem::SyncOut() {
-    for (Collider* c : LiveColliders()) {
-        RigidBody* rb = nullptr;
-        if (!c->body_ || RoleOf(*c, rb) != Role::Main) continue;
+    // Only the bodies that physics moves: the dynamic main bodies SyncIn found (see
+    // scanAllOut_ for when every collider is looked at instead).
+    if (scanAllOut_) {
+        moving_.clear();
+        for (Collider* c : LiveColliders()) {
+            RigidBody* rb = nullptr;
+            if (c->body_ && RoleOf(*c, rb) == Role::Main)
+                moving_.push_back({c->handle(), rb->handle()});
+        }
+    }
+    for (const auto& [ch, rh] : moving_) {
+        Collider* c = Resolve<Collider>(ch);
+        RigidBody* rb = Resolve<RigidBody>(rh);
+        if (!c || !rb || !c->body_ || world_.GetType(c->body_) != BodyType::Dynamic) continue;
         const BodyId b = c->body_;
-        if (world_.GetType(b) != BodyType::Dynamic) continue;
         Placement& p = c->placement();
         p.SetPositionAndRotation(world_.GetPosition(b), world_.GetRotation(b));
         c->syncedPosition_ = p.position();
@@ -437,6 +485,7 @@ void PhysicsSystem::SyncOut() {
         rb->velocity = rb->syncedVelocity_ = world_.GetLinearVelocity(b);
         rb->angularVelocity = rb->syncedAngular_ = world_.GetAngularVelocity(b);
     }
+    moving_.clear();
 }
 
 // ---- events ----

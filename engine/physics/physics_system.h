@@ -35,6 +35,10 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
+    // How a collider's body moves: on its own (static, placed by hand), as the body of a rigid
+    // body, or carried along by a rigid body above it.
+    enum class Role { Static, Main, Follower };
+
     PhysicsWorld& world() { return world_; }
     const PhysicsWorld& world() const { return world_; }
     Scene& scene() const { return *scene_; }
@@ -72,6 +76,9 @@ private:
     // Takes the body away; the triggers it was in (or the colliders in it) hear a leave.
     void DropBody(Collider& c);
     void EnforceRole(Collider& c);
+    void EnforceRole(Collider& c, Role role, RigidBody* rb);
+    // The collider's attachedRigidBody(), remembered for colliders of root objects.
+    RigidBody* RigidBodyOf(Collider& c);
     void RefreshRoles(const SceneObject& top);
     void SyncIn();
     void SyncBody(Collider& c);
@@ -89,6 +96,14 @@ private:
     std::unordered_map<std::uint64_t, Handle> byBody_;
     std::vector<TriggerPair> pairs_;  // enter order
     std::vector<std::pair<BodyId, BodyId>> ignores_;
+    // Moves whenever a rigid body comes alive or goes; colliders' remembered rigid bodies
+    // from an earlier epoch are looked up again.
+    std::uint64_t rigidBodyEpoch_ = 1;
+    // The colliders (and their rigid bodies) whose bodies the current step moves.
+    std::vector<std::pair<Handle, Handle>> moving_;
+    // Set when SyncIn made bodies, refreshed roles, ran handlers or hit a refused value:
+    // SyncOut then reads back every collider instead of moving_.
+    bool scanAllOut_ = false;
     bool clearing_ = false;  // a scene load is clearing the old objects
     std::int64_t placementsSyncedFrame_ = -1;
 };

@@ -114,13 +114,16 @@ struct RaycastVehicle::Impl : physics_detail::BodyObserver {
 
     BodyData* Body() const { return world ? world->Find(chassis) : nullptr; }
 
+    // Along the car's own floor: the chassis going up and down on its springs (a resting car
+    // takes a step of gravity every step and is pushed back up) is no speed.
     float SignedSpeed() const {
         const BodyData* d = Body();
         if (!d) return 0;
         const btVector3 v = d->body->getLinearVelocity();
-        const btVector3 forward = d->body->getWorldTransform().getBasis().getColumn(2);
-        const float s = v.length();
-        return v.dot(forward) < 0 ? -s : s;
+        const btMatrix3x3& axes = d->body->getWorldTransform().getBasis();
+        const btVector3 up = axes.getColumn(1);
+        const float s = (v - up * v.dot(up)).length();
+        return v.dot(axes.getColumn(2)) < 0 ? -s : s;
     }
 
     float SteerLimit(float speed) const {

@@ -47,7 +47,8 @@ public:
     float Brake() const;
     float Steer() const;
 
-    // m/s along the car's heading: negative when reversing.
+    // m/s in the plane of the car's floor (its bouncing on the springs left out): negative
+    // when reversing.
     float Speed() const;
     // Degrees the first wheel is turned; positive when turning right. 0 without wheels.
     float SteeringAngle() const;

@@ -73,7 +73,7 @@ std::optional<RayHit> PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, 
     if (!(length > 0)) return std::nullopt;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     ColliderRay cb(from, to, *this, mask);
-    w.world->rayTest(from, to, cb);
+    w.RayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * length;

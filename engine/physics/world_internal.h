@@ -105,6 +105,10 @@ struct PhysicsWorld::Impl {
     void CollectEvents();
     physics_detail::RayResult CastRay(const btVector3& from, const btVector3& to,
                                       const physics_detail::RayFilter& filter) const;
+    // Bullet's rayTest with boxes crossed exactly (see box_ray.h); every ray of the engine
+    // goes through it: queries, scene ray casts and the vehicles' wheels.
+    void RayTest(const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& cb) const;
 
     CollisionMatrix matrix;
     struct OverlapFilter : btOverlapFilterCallback {

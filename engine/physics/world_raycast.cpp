@@ -1,6 +1,8 @@
-// Ray casts against the physics world: layer masks, triggers on request, nearest hit.
+// Ray casts against the physics world: layer masks, triggers on request, nearest hit; box
+// bodies are crossed exactly, other shapes by the physics library.
 #include <cmath>
 
+#include "engine/physics/box_ray.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_internal.h"
 
@@ -35,6 +37,66 @@ struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback {
     const CollisionMatrix& matrix;
 };
 
+// The box of a body whose shape is a box, or a compound holding just one box (a box off the
+// body's origin), with the box's placement in the world; null for other shapes.
+const btBoxShape* BoxOf(const btCollisionObject& o, btTransform& boxToWorld) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    boxToWorld = o.getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return nullptr;
+        boxToWorld = boxToWorld * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape)
+                                                        : nullptr;
+}
+
+// Bullet's own broadphase walk along the ray (as btCollisionWorld::rayTest does it), with box
+// bodies crossed exactly. Bullet's convex ray test converges iteratively: on a 400 m road its
+// hits are millimetres off and its normals tilted, differently under each wheel, enough to
+// steer a car off a straight line; around 2 km it misses the box altogether.
+struct ExactRay : btBroadphaseRayCallback {
+    ExactRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : from(from), to(to), result(cb) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        const btVector3 dir = (to - from).normalized();
+        for (int k = 0; k < 3; ++k) {
+            m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+            m_signs[k] = m_rayDirectionInverse[k] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;  // nothing can be nearer
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        btTransform boxToWorld;
+        if (const btBoxShape* box = BoxOf(*o, boxToWorld)) {
+            const auto e = physics_detail::EnterBox(boxToWorld.invXform(from),
+                                                    boxToWorld.invXform(to),
+                                                    box->getHalfExtentsWithMargin());
+            if (e && e->fraction < result.m_closestHitFraction) {
+                btCollisionWorld::LocalRayResult hit(o, nullptr, boxToWorld.getBasis() * e->normal,
+                                                     e->fraction);
+                result.addSingleResult(hit, true);
+            }
+            return true;
+        }
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(),
+                                        o->getWorldTransform(), result);
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& result;
+};
+
 // Where a ray from `o` along unit `d` leaves the box [lo, hi]; negative when it misses it.
 float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
     float tNear = 0, tFar = std::numeric_limits<float>::infinity();
@@ -56,10 +118,17 @@ float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
 
 }  // namespace
 
+void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to,
+                                 btCollisionWorld::RayResultCallback& cb) const {
+    ExactRay ray(from, to, cb);
+    // The walk only reads the tree, but Bullet's broadphase interface is not const.
+    const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, ray);
+}
+
 RayResult PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to,
                                       const RayFilter& filter) const {
     FilteredClosest cb(from, to, filter, matrix);
-    world->rayTest(from, to, cb);
+    RayTest(from, to, cb);
     RayResult r;
     if (!cb.hasHit()) return r;
     r.hit = true;

@@ -362,7 +362,7 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     }
 }
 
-void GlRenderer::DrawMesh(const GpuMesh& gpu, const Material& material, const Matrix4& world) {
+void GlRenderer::DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, const Matrix4& world) {
     if (!gpu.vao || gpu.indexCount == 0) return;
     Program& p = *mesh_;
     glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, world.m);

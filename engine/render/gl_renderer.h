@@ -52,7 +52,7 @@ private:
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     static void Release(GpuMesh& gpu);
     void DrawPass(const RenderFrame& frame, const CameraPass& pass);
-    void DrawMesh(const GpuMesh& gpu, const Material& material, const Matrix4& world);
+    void DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, const Matrix4& world);
     void DrawLines(const LineBatch& lines);
 
     GlDialect dialect_;

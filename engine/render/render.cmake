@@ -1,5 +1,6 @@
 # korvel_render: renderer (OpenGL 3.3 core via libepoxy, and headless), window and event pump
-# (SDL2), immediate-mode GUI (Dear ImGui 1.86, and headless), widgets.
+# (SDL2), immediate-mode GUI (Dear ImGui 1.86, and headless), widgets; the render components
+# of scenes (terrain drawing reads the physics terrain's height map).
 # Debian's libimgui-dev ships the library but leaves ImGui's platform and renderer backends as
 # example sources; the SDL2 and OpenGL3 ones are compiled into korvel_render from there.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
@@ -12,8 +13,8 @@ if(NOT KORVEL_IMGUI_BACKEND_SOURCES OR NOT KORVEL_IMGUI_BACKEND_HEADERS)
                       "(tools/setup.sh does)")
 endif()
 
-korvel_library(korvel_render DIRS engine/render engine/window engine/gui
-  DEPS korvel_core korvel_widgets PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI)
+korvel_library(korvel_render DIRS engine/render engine/window engine/gui engine/effects
+  DEPS korvel_core korvel_widgets korvel_physics PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI)
 set(korvel_imgui_backends
   ${KORVEL_IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
   ${KORVEL_IMGUI_BACKEND_SOURCES}/imgui_impl_opengl3.cpp)

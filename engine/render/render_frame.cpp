@@ -16,7 +16,7 @@ CameraView CameraDesc::View(int screenWidth, int screenHeight) const {
 }
 
 DrawItem DrawItem::At(const Mesh* mesh, Vector3 position, const Quaternion& rotation,
-                      Vector3 scale, Material material) {
+                      Vector3 scale, DrawMaterial material) {
     DrawItem item;
     item.mesh = mesh;
     item.material = std::move(material);

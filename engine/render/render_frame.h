@@ -40,16 +40,16 @@ struct CameraDesc {
 };
 
 // Colour times texture (absent: white), lit by the frame's lights unless unlit. An alpha
-// below 1 draws blended after the opaque items.
-struct Material {
+// below 1, or a texture with transparent texels, draws blended after the opaque items.
+struct DrawMaterial {
     std::string name;
     Color color = Color::White();
     const Texture* texture = nullptr;
     bool unlit = false;
 
-    bool transparent() const { return color.a < 1; }
+    bool transparent() const { return color.a < 1 || (texture && texture->hasTransparency); }
     // Same look: what static batching groups by (the name does not matter).
-    bool SameLook(const Material& o) const {
+    bool SameLook(const DrawMaterial& o) const {
         return color == o.color && texture == o.texture && unlit == o.unlit;
     }
 };
@@ -58,13 +58,13 @@ struct Material {
 // mesh->version changes; the mesh's owner calls Renderer::ForgetMesh before destroying it.
 struct DrawItem {
     const Mesh* mesh = nullptr;
-    Material material;
+    DrawMaterial material;
     Matrix4 world;       // local to world
     int layer = 0;       // tested against each camera's cullingMask
     bool isStatic = false;  // never moves: merged with static items of the same material
 
     static DrawItem At(const Mesh* mesh, Vector3 position, const Quaternion& rotation,
-                       Vector3 scale, Material material);
+                       Vector3 scale, DrawMaterial material);
 };
 
 enum class LightType { Directional, Point };
@@ -96,7 +96,7 @@ struct FogDesc {
 // the material's colour, unlit and unfogged; camera < 0 draws them through every camera,
 // otherwise through cameras[camera] only.
 struct LineBatch {
-    Material material;
+    DrawMaterial material;
     std::vector<Vector3> segments;
     int camera = -1;
     bool depthTest = true;

@@ -38,6 +38,11 @@ CameraPass PlanCamera(const RenderFrame& frame, int camera, const StaticBatcher&
         stats.triangles += static_cast<int>(b.mesh.triangles.size() / 3);
     }
 
+    // Opaque batches near to far, so the depth test spares the shading of what they hide.
+    auto batchDepth = [&](int i) { return Dot(batches[i].mesh.bounds.center - pass.view.position, forward); };
+    std::stable_sort(pass.opaqueBatches.begin(), pass.opaqueBatches.end(),
+                     [&](int a, int b) { return batchDepth(a) < batchDepth(b); });
+
     std::vector<float> depth(frame.items.size(), 0);
     for (int i = 0; i < static_cast<int>(frame.items.size()); ++i) {
         const DrawItem& item = frame.items[i];
@@ -55,8 +60,8 @@ CameraPass PlanCamera(const RenderFrame& frame, int camera, const StaticBatcher&
     }
     // Opaque: group by texture and colour to spare state changes. Transparent: far to near.
     std::stable_sort(pass.opaqueItems.begin(), pass.opaqueItems.end(), [&](int a, int b) {
-        const Material& ma = frame.items[a].material;
-        const Material& mb = frame.items[b].material;
+        const DrawMaterial& ma = frame.items[a].material;
+        const DrawMaterial& mb = frame.items[b].material;
         if (ma.texture != mb.texture) return std::less<const Texture*>()(ma.texture, mb.texture);
         if (ma.color.r != mb.color.r) return ma.color.r < mb.color.r;
         if (ma.color.g != mb.color.g) return ma.color.g < mb.color.g;

@@ -93,7 +93,7 @@ bool StaticBatcher::Update(const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         if (!item.isStatic || !item.mesh || item.mesh->triangles.empty()) continue;
         if (!item.mesh->IsValid()) continue;
-        const Material& m = item.material;
+        const DrawMaterial& m = item.material;
         Vector3 center = TransformBounds(VertexBounds(*item.mesh), item.world).center;
         long cx = ChunkOf(center.x, chunkSize_), cz = ChunkOf(center.z, chunkSize_);
         Key key{m.color.r, m.color.g, m.color.b, m.color.a, m.texture, m.unlit, item.layer, cx, cz};

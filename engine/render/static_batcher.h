@@ -13,7 +13,7 @@
 namespace korvel {
 
 struct StaticBatch {
-    Material material;
+    DrawMaterial material;
     int layer = 0;
     Mesh mesh;          // merged, in world space
     int itemCount = 0;  // static draw items merged into it

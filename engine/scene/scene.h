@@ -65,7 +65,9 @@ public:
         std::vector<T*> out;
         for (const auto& o : owned_)
             if (o && o->activeInHierarchy() && !o->isTemplate_)
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+                for (const auto& c : o->components())
+                    if (!c->destroyed_)
+                        if (T* t = ComponentAs<T>(*c)) out.push_back(t);
         return out;
     }
     // Every live object (children after their parents), roots only.

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
-#include <typeinfo>
-#include <utility>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_error.h"
@@ -17,6 +19,22 @@
 namespace korvel {
 
 class Scene;
+
+// The component as a T, or null. Whether a component type is a T is worked out once per type:
+// a type test walks the class hierarchy comparing names, too slow for every component of a
+// scene every frame. Main thread only, like the rest of the scene.
+template <typename T>
+T* ComponentAs(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> answers;
+    const std::type_info* type = &typeid(c);
+    auto it = answers.find(type);
+    if (it == answers.end()) it = answers.emplace(type, dynamic_cast<T*>(&c) != nullptr).first;
+    if (!it->second) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(&c);
+    else
+        return dynamic_cast<T*>(&c);
+}
 
 class SceneObject : public Registered {
 public:
@@ -82,7 +100,7 @@ public:
         T* result = nullptr;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = ComponentAs<T>(*c)) {
                     result = t;
                     break;
                 }
@@ -102,7 +120,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(*c)) out.push_back(t);
         return out;
     }
     template <typename T>

@@ -36,67 +36,67 @@ std::string Lower(const char* text) {
 
 }  // namespace
 
-std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& e) {
-    InputEvent out;
+std::optional<WindowEvent> TranslateSdlEvent(const SDL_Event& e) {
+    WindowEvent out;
     switch (e.type) {
         case SDL_QUIT:
-            out.type = InputEventType::Quit;
+            out.type = WindowEventType::Quit;
             return out;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+            out.type = e.type == SDL_KEYDOWN ? WindowEventType::KeyDown : WindowEventType::KeyUp;
             out.name = KeyName(e.key.keysym.sym);
             out.repeat = e.key.repeat != 0;
             if (out.name.empty()) return std::nullopt;
             return out;
         case SDL_TEXTINPUT:
-            out.type = InputEventType::TextInput;
+            out.type = WindowEventType::TextInput;
             out.name = std::string(e.text.text, strnlen(e.text.text, sizeof e.text.text));
             return out;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseButtonDown
-                                                     : InputEventType::MouseButtonUp;
+            out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::MouseButtonDown
+                                                     : WindowEventType::MouseButtonUp;
             out.button = ButtonOf(e.button.button);
             out.clicks = e.button.clicks;
             out.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             return out;
         case SDL_MOUSEMOTION:
-            out.type = InputEventType::MouseMove;
+            out.type = WindowEventType::MouseMove;
             out.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             out.motion = {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
             return out;
         case SDL_MOUSEWHEEL: {
-            out.type = InputEventType::MouseWheel;
+            out.type = WindowEventType::MouseWheel;
             float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             out.motion = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
             return out;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
-            out.type = InputEventType::WindowResized;
+            out.type = WindowEventType::WindowResized;
             out.width = e.window.data1;
             out.height = e.window.data2;
             return out;
         case SDL_CONTROLLERDEVICEADDED:
-            out.type = InputEventType::ControllerAdded;
+            out.type = WindowEventType::ControllerAdded;
             out.controller = e.cdevice.which;
             return out;
         case SDL_CONTROLLERDEVICEREMOVED:
-            out.type = InputEventType::ControllerRemoved;
+            out.type = WindowEventType::ControllerRemoved;
             out.controller = e.cdevice.which;
             return out;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::ControllerButtonDown
-                                                          : InputEventType::ControllerButtonUp;
+            out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEventType::ControllerButtonDown
+                                                          : WindowEventType::ControllerButtonUp;
             out.controller = e.cbutton.which;
             out.name = Lower(SDL_GameControllerGetStringForButton(
                 static_cast<SDL_GameControllerButton>(e.cbutton.button)));
             if (out.name.empty()) return std::nullopt;
             return out;
         case SDL_CONTROLLERAXISMOTION:
-            out.type = InputEventType::ControllerAxis;
+            out.type = WindowEventType::ControllerAxis;
             out.controller = e.caxis.which;
             out.name = Lower(
                 SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)));

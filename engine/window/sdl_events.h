@@ -1,11 +1,11 @@
-// Translation of SDL's events into the engine's plain InputEvent. Pure (no window needed), so
+// Translation of SDL's events into the engine's plain WindowEvent. Pure (no window needed), so
 // the tests feed it hand-made SDL events. Used by the window's event pump.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "engine/window/input_event.h"
+#include "engine/window/window_event.h"
 
 union SDL_Event;
 
@@ -13,7 +13,7 @@ namespace korvel {
 
 // The engine's event for an SDL event, or nothing for events it does not use. Controller
 // hot-plug events carry the device index (added) or instance id (removed) in `controller`.
-std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event);
+std::optional<WindowEvent> TranslateSdlEvent(const SDL_Event& event);
 
 // SDL's name of a key code in lower case ("left ctrl"); empty for an unknown key.
 std::string KeyName(int sdlKeycode);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "engine/window/sdl_events.h"
 
@@ -12,6 +14,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL may fall back to drawing off screen: say so, since nobody sees it.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+        Log::Warning(std::string("window: no display; drawing off screen (SDL's ") + driver + " driver)");
     std::unique_ptr<Window> w(new Window());
     w->dialect_ = s.gles ? GlDialect::Es30 : GlDialect::Core33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -51,13 +57,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-void Window::PollEvents(std::vector<InputEvent>& out) {
+void Window::PollEvents(std::vector<WindowEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (rawHook_) rawHook_(e);
-        std::optional<InputEvent> event = TranslateSdlEvent(e);
+        std::optional<WindowEvent> event = TranslateSdlEvent(e);
         if (!event) continue;
-        if (event->type == InputEventType::ControllerAdded) {
+        if (event->type == WindowEventType::ControllerAdded) {
             SDL_GameController* c = SDL_GameControllerOpen(event->controller);
             if (!c) continue;
             int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
@@ -67,13 +73,13 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             }
             controllers_[id] = c;
             event->controller = id;
-        } else if (event->type == InputEventType::ControllerRemoved) {
+        } else if (event->type == WindowEventType::ControllerRemoved) {
             auto it = controllers_.find(event->controller);
             if (it != controllers_.end()) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
             }
-        } else if (event->type == InputEventType::WindowResized) {
+        } else if (event->type == WindowEventType::WindowResized) {
             event->width = drawableWidth();
             event->height = drawableHeight();
         }
@@ -101,6 +107,13 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::SetScreenSaver(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
 
 int Window::width() const {
     int w = 0, h = 0;

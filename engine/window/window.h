@@ -1,6 +1,6 @@
 // The application window: an SDL2 window with its OpenGL context (3.3 core, or ES 3.0),
 // resizable, with a fullscreen toggle and vsync, and the event pump that turns SDL's events
-// into InputEvents (game controllers through SDL's game-controller API). Main thread only;
+// into WindowEvents (game controllers through SDL's game-controller API). Main thread only;
 // one window per process.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/gl_shaders.h"
-#include "engine/window/input_event.h"
+#include "engine/window/window_event.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -40,7 +40,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Appends this frame's events. Raw SDL events go to the raw hook first (the GUI backend).
-    void PollEvents(std::vector<InputEvent>& out);
+    void PollEvents(std::vector<WindowEvent>& out);
     void SetRawEventHook(std::function<void(const SDL_Event&)> hook) { rawHook_ = std::move(hook); }
     void SwapBuffers();
 
@@ -51,6 +51,8 @@ public:
     bool vsync() const { return vsync_; }
     void SetSize(int width, int height);
     void SetTitle(const std::string& title);
+    // Lets the desktop blank the screen and sleep, or keeps it awake.
+    void SetScreenSaver(bool allowed);
     // Window size and the GL drawable size (differ on high-density screens), in pixels.
     int width() const;
     int height() const;

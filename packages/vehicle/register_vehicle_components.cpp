@@ -1,5 +1,6 @@
 #include "packages/vehicle/register_vehicle_components.h"
 
+#include "packages/vehicle/vehicle_audio.h"
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
 

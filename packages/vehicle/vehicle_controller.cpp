@@ -2,50 +2,180 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/raycast_vehicle.h"
+#include "packages/vehicle/point_mass_car.h"
+
 namespace korvel {
 
-void VehicleController::ResetVehicle() {
-    Placement& p = placement();
-    Vector3 e = p.eulerAngles();
-    p.SetRotation(Quaternion::Euler(0, e.y, 0));
-    p.SetPosition(p.position() + Vector3{0, 0.5f, 0});
-    speed_ = 0;
+namespace {
+
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+constexpr float kHoldSpeed = 1;  // m/s below which an idle car is held
+
+}  // namespace
+
+VehicleController::VehicleLink::VehicleLink() = default;
+VehicleController::VehicleLink::VehicleLink(const VehicleLink&) {}
+VehicleController::VehicleLink::~VehicleLink() = default;
+
+RaycastVehicle* VehicleController::live() const {
+    RaycastVehicle* v = link_.get();
+    return v && v->IsAttached() ? v : nullptr;
+}
+
+VehicleSettings VehicleController::Settings() const {
+    VehicleSettings s;
+    s.mass = mass;
+    s.engineForce = engineForce;
+    s.reverseForce = reverseForce;
+    s.maxReverseSpeed = maxReverseSpeed;
+    s.brakeForce = brakeForce;
+    s.maxSteerAngle = maxSteerAngle;
+    s.highSpeedSteerAngle = highSpeedSteerAngle;
+    s.highSpeedSteerSpeed = highSpeedSteerSpeed;
+    s.steerSpeed = steerSpeed;
+    s.dragCoefficient = dragCoefficient;
+    s.rollingResistance = rollingResistance;
+    s.resetLift = resetLift;
+    const float x = trackWidth / 2, z = wheelBase / 2;
+    const Vector3 corners[4] = {
+        {-x, wheelHeight, z}, {x, wheelHeight, z}, {-x, wheelHeight, -z}, {x, wheelHeight, -z}};
+    for (int i = 0; i < 4; ++i) {
+        WheelSettings& w = s.wheels.at(static_cast<std::size_t>(i));
+        w.position = corners[i];
+        w.radius = wheelRadius;
+        w.suspensionRestLength = suspensionRestLength;
+        w.suspensionStiffness = suspensionStiffness;
+        w.friction = wheelFriction;
+        w.rollInfluence = rollInfluence;
+        w.steered = w.driven = i < 2;
+        w.braked = true;
+    }
+    return s;
+}
+
+RaycastVehicle* VehicleController::Attach() {
+    PhysicsWorld* world = CurrentPhysicsWorld();
+    RigidBody* rb = object().GetComponent<RigidBody>();
+    const BodyId body = rb && world ? rb->body() : BodyId{};
+    if (!body) {
+        link_.vehicle.reset();
+        return nullptr;
+    }
+    if (RaycastVehicle* v = live(); v && link_.world == world && v->Chassis() == body) return v;
+    link_.vehicle.reset();
+    rb->mass = mass;  // the vehicle sets the body's mass; keep the rigid body's field in step
+    link_.vehicle = std::make_unique<RaycastVehicle>(*world, body, Settings());
+    link_.world = world;
+    if (rb->isKinematic) world->SetKinematic(body, true);
+    return link_.get();
+}
+
+void VehicleController::Drive(float throttleInput, float brakeInput, float steerInput) {
+    throttle = Finite(throttleInput);
+    brake = Finite(brakeInput);
+    steer = Finite(steerInput);
+    if (RaycastVehicle* v = live()) Apply(*v);
+}
+
+void VehicleController::Apply(RaycastVehicle& v) {
+    // A car left without throttle or brake near standstill is held by its brakes, so it does
+    // not roll away down a slope.
+    const bool idle = throttle == 0 && brake == 0 && std::fabs(currentSpeed()) < kHoldSpeed;
+    v.SetInput(throttle, idle ? 1.0f : brake, steer);
 }
 
 void VehicleController::PhysicsStep() {
-    float dt = Time::physicsStep();
     if (playerInput) {
         throttle = Input::GetAxis("Vertical");
         steer = Input::GetAxis("Horizontal");
         brake = 0;
     }
-    float t = Clamp(throttle, -1.0f, 1.0f);
-    float b = Clamp01(brake);
-    steer_ = Clamp(steer, -1.0f, 1.0f);
-    // Engine force fades towards the top speed; reversing has its own, lower limit.
-    if (t > 0 && speed_ >= 0)
-        speed_ += acceleration * t * (1 - speed_ / topSpeed) * dt;
-    else if (t < 0 && speed_ <= 0)
-        speed_ += acceleration * t * (1 + speed_ / reverseTopSpeed) * dt;
-    else if (t != 0)
-        b = std::fmax(b, std::fabs(t));  // pushing against the motion brakes
-    float slow = (brakeDeceleration * b + (t == 0 ? drag : 0)) * dt;
-    speed_ = std::fabs(speed_) <= slow ? 0 : speed_ - std::copysign(slow, speed_);
+    if (RaycastVehicle* v = Attach()) {
+        Apply(*v);
+        return;
+    }
+    StepWithoutPhysics(Time::physicsStep());
+}
+
+void VehicleController::StepWithoutPhysics(float dt) {
+    PointMassCar car{speed_, steer_};
+    StepPointMassCar(car, Settings(), {throttle, brake, steer}, dt);
+    speed_ = car.speed;
+    steer_ = car.steer;
     // Bicycle model: yaw rate from speed, wheel base and the first wheel's angle.
-    float angle = steeringAngle() * kDegToRad;
-    float yaw = speed_ / wheelBase * std::tan(angle) * kRadToDeg * dt;
+    const float yaw =
+        wheelBase > 0 ? speed_ / wheelBase * std::tan(steeringAngle() * kDegToRad) * kRadToDeg * dt
+                      : 0.0f;
     Placement& p = placement();
     p.Rotate(Vector3::Up(), yaw, Space::World);
     p.SetPosition(p.position() + p.forward() * (speed_ * dt));
 }
 
+void VehicleController::OnDisabled() {
+    // A disabled controller leaves the car to roll out.
+    if (RaycastVehicle* v = live()) v->SetInput(0, 0, 0);
+}
+
+float VehicleController::currentSpeed() const {
+    const RaycastVehicle* v = live();
+    return v ? v->Speed() : speed_;
+}
+
+float VehicleController::steeringAngle() const {
+    const RaycastVehicle* v = live();
+    return v ? v->SteeringAngle() : steer_ * maxSteerAngle;
+}
+
+bool VehicleController::onPhysics() const {
+    return live() != nullptr;
+}
+
+void VehicleController::ResetVehicle() {
+    Placement& p = placement();
+    RaycastVehicle* v = Attach();
+    RigidBody* rb = object().GetComponent<RigidBody>();
+    if (!v || !rb) {
+        p.SetPositionAndRotation(p.position() + Vector3{0, resetLift, 0},
+                                 Quaternion::Euler(0, p.eulerAngles().y, 0));
+        speed_ = 0;
+        steer_ = 0;
+        return;
+    }
+    // The placement may have been moved by hand since the last step (a respawn): start there.
+    rb->MoveToPlacement();
+    v->Reset();
+    const BodyId body = v->Chassis();
+    p.SetPositionAndRotation(link_.world->GetPosition(body), link_.world->GetRotation(body));
+    rb->MoveToPlacement();
+    rb->SetVelocity({});
+    rb->SetAngularVelocity({});
+    speed_ = 0;
+    steer_ = 0;
+}
+
 void VehicleController::Describe(Fields<VehicleController>& f) {
-    f.Field("topSpeed", &VehicleController::topSpeed).Field("acceleration", &VehicleController::acceleration);
-    f.Field("brakeDeceleration", &VehicleController::brakeDeceleration);
-    f.Field("reverseTopSpeed", &VehicleController::reverseTopSpeed);
-    f.Field("maxSteerAngle", &VehicleController::maxSteerAngle).Field("wheelBase", &VehicleController::wheelBase);
-    f.Field("drag", &VehicleController::drag).Field("playerInput", &VehicleController::playerInput);
-    f.Operation("ResetVehicle", &VehicleController::ResetVehicle);
+    using V = VehicleController;
+    f.Field("mass", &V::mass).Field("engineForce", &V::engineForce);
+    f.Field("reverseForce", &V::reverseForce).Field("maxReverseSpeed", &V::maxReverseSpeed);
+    f.Field("brakeForce", &V::brakeForce).Field("maxSteerAngle", &V::maxSteerAngle);
+    f.Field("highSpeedSteerAngle", &V::highSpeedSteerAngle);
+    f.Field("highSpeedSteerSpeed", &V::highSpeedSteerSpeed).Field("steerSpeed", &V::steerSpeed);
+    f.Field("dragCoefficient", &V::dragCoefficient);
+    f.Field("rollingResistance", &V::rollingResistance).Field("resetLift", &V::resetLift);
+    f.Field("wheelBase", &V::wheelBase).Field("trackWidth", &V::trackWidth);
+    f.Field("wheelHeight", &V::wheelHeight).Field("wheelRadius", &V::wheelRadius);
+    f.Field("suspensionRestLength", &V::suspensionRestLength);
+    f.Field("suspensionStiffness", &V::suspensionStiffness);
+    f.Field("wheelFriction", &V::wheelFriction).Field("rollInfluence", &V::rollInfluence);
+    f.Field("playerInput", &V::playerInput).Field("throttle", &V::throttle);
+    f.Field("brake", &V::brake).Field("steer", &V::steer);
+    f.Operation("ResetVehicle", &V::ResetVehicle);
 }
 
 }  // namespace korvel

@@ -1,46 +1,101 @@
 // VehicleController: drives one car. Input comes from the player (the "Vertical" and
 // "Horizontal" axes: arrows/WASD, gamepad, on-screen buttons, tilt) or from a follower that
-// sets the driving inputs. Speed is in metres per second along the car's forward axis,
-// negative when reversing; the steering angle is that of the first wheel, in degrees,
-// positive when turning right (clockwise seen from above).
+// calls Drive. Speed is in metres per second along the car's forward axis, negative when
+// reversing; the steering angle is that of the first wheel, in degrees, positive when turning
+// right (clockwise seen from above).
 //
-// Without a physics body (headless scenes without physics) the car moves by a simple
-// kinematic model with the same tuning figures, so the game runs and is testable anyway.
+// With a RigidBody (and a solid collider for the chassis) on its object and a physics system in
+// the engine, the car is a raycast vehicle of the physics world: four suspension-ray wheels,
+// engine force on the front wheels, brakes on all four. Without a body (a headless scene
+// without physics) it moves by a point-mass model with the same figures, so games and tests
+// that only need a car that drives still run.
 #pragma once
 
+#include <memory>
+
 #include "engine/component_api.h"
+#include "engine/physics/vehicle_settings.h"
 
 namespace korvel {
 
+class PhysicsWorld;
+class RaycastVehicle;
+
 class VehicleController : public Component {
 public:
-    // Tuning of a small city car.
-    float topSpeed = 44.4f;          // m/s (160 km/h)
-    float acceleration = 3.6f;       // m/s² from standstill (0–100 km/h in about 10 s)
-    float brakeDeceleration = 8.0f;  // m/s²
-    float reverseTopSpeed = 8.0f;    // m/s
-    float maxSteerAngle = 30.0f;     // degrees at the first wheel
-    float wheelBase = 2.5f;          // metres, for the turning circle
-    float drag = 0.4f;               // m/s² lost when coasting
-    bool playerInput = true;         // false: a follower sets the inputs below
+    // Tuning of a small city car (0-100 km/h in about 10 s, about 160 km/h flat out).
+    float mass = 1100;               // kg
+    float engineForce = 3800;        // N at full throttle, shared by the front wheels
+    float reverseForce = 2500;       // N at full reverse throttle
+    float maxReverseSpeed = 6;       // m/s
+    float brakeForce = 9000;         // N at full brake, shared by the four wheels
+    float maxSteerAngle = 35;        // degrees of wheel turn at standstill
+    float highSpeedSteerAngle = 7;   // degrees at highSpeedSteerSpeed and above
+    float highSpeedSteerSpeed = 33;  // m/s
+    float steerSpeed = 160;          // degrees per second the wheels turn towards the input
+    float dragCoefficient = 1.84f;   // N per (m/s)^2
+    float rollingResistance = 160;   // N
+    float resetLift = 0.5f;          // m a reset lifts the car
+    // Wheels: front and rear axles wheelBase apart, centred on the object's origin.
+    float wheelBase = 2.5f;              // m
+    float trackWidth = 1.5f;             // m between left and right wheels
+    float wheelHeight = 0;               // m, suspension tops above the object's origin
+    float wheelRadius = 0.32f;           // m
+    float suspensionRestLength = 0.35f;  // m
+    float suspensionStiffness = 24;      // N/m per kg of car
+    float wheelFriction = 1.3f;          // grip: most side or drive force per newton of load
+    float rollInfluence = 0.08f;         // 0 (no body roll) .. 1
 
-    // Driving inputs for this frame: throttle -1..1 (negative: reverse), brake 0..1,
-    // steer -1..1 (positive: right).
+    bool playerInput = true;  // false: a follower drives the car through Drive
+
+    // Driving inputs: throttle -1..1 (negative: brake while rolling forward, then reverse),
+    // brake 0..1, steer -1..1 (positive: right). Read every physics step. With neither
+    // throttle nor brake a car below 1 m/s is held by its brakes (no rolling off on a slope).
     float throttle = 0;
     float brake = 0;
     float steer = 0;
 
-    float currentSpeed() const { return speed_; }
-    float steeringAngle() const { return steer_ * maxSteerAngle; }
-    // Levels the car on its current heading, lifts it slightly and clears its velocities.
+    float currentSpeed() const;
+    float steeringAngle() const;
+    // Sets the inputs and hands them to the car at once.
+    void Drive(float throttle, float brake, float steer);
+    // Levels the car on its current heading (taken from its placement), lifts it by resetLift
+    // and clears its linear and angular velocity.
     void ResetVehicle();
+    // True while the car runs on the physics world's raycast vehicle.
+    bool onPhysics() const;
+    VehicleSettings Settings() const;
 
     void PhysicsStep() override;
+    void OnDisabled() override;
     static void Describe(Fields<VehicleController>& f);
 
 protected:
+    // Point-mass model, used without a physics body.
     float speed_ = 0;
-    float steer_ = 0;
+    float steer_ = 0;  // the wheels' turn as a fraction of maxSteerAngle
+
+private:
+    // Finds the chassis body; (re)builds the raycast vehicle on it when it changed.
+    RaycastVehicle* Attach();
+    void Apply(RaycastVehicle& vehicle);
+    void StepWithoutPhysics(float dt);
+
+    // The raycast vehicle on the chassis body, built on first use; a copy of the component
+    // (an object template copied into the scene) starts without one and builds its own.
+    struct VehicleLink {
+        VehicleLink();
+        VehicleLink(const VehicleLink&);
+        VehicleLink& operator=(const VehicleLink&) = delete;
+        ~VehicleLink();
+        RaycastVehicle* get() const { return vehicle.get(); }
+        std::unique_ptr<RaycastVehicle> vehicle;
+        PhysicsWorld* world = nullptr;  // the vehicle's; valid while it is attached
+    };
+    // The vehicle when it is attached to a live chassis body, else null.
+    RaycastVehicle* live() const;
+
+    VehicleLink link_;
 };
 
 }  // namespace korvel

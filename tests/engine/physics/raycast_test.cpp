@@ -134,6 +134,55 @@ TEST(Raycast, SeesAShapeOffsetFromItsBody) {
     EXPECT_NEAR(hit->distance, 9.0f, 1e-3f);
 }
 
+// Long and huge boxes are crossed exactly: the iterative convex test of the physics library
+// lands millimetres off on a 400 m road, tilts its normals, and misses a 4 km box outright.
+TEST(Raycast, HitsBoxesOfAnySizeExactly) {
+    struct Case {
+        Vector3 half;
+        Quaternion rotation;
+        Vector3 centre;  // the box off its body's origin
+    };
+    const Case cases[] = {
+        {{6, 0.5f, 200}, {}, {}},
+        {{2000, 0.5f, 2000}, {}, {}},
+        {{2500, 1, 2500}, Quaternion::Euler(0, 37, 0), {}},
+        {{6, 0.5f, 200}, Quaternion::Euler(0, 90, 0), {3, 0, -40}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        BodyDesc d;
+        d.position = {0, -c.half.y, 180};
+        d.rotation = c.rotation;
+        d.shape = Shape(BoxShape{c.half}, c.centre);
+        const BodyId ground = world.CreateBody(d);
+        const Vector3 centre = d.position + c.rotation * c.centre;
+        for (Vector3 along : {Vector3{0, 0, 0}, {-0.75f, 0, 28}, {0.75f, 0, -150}, {5, 0, 190}}) {
+            const Vector3 top = centre + c.rotation * along + Vector3{0, c.half.y, 0};
+            SCOPED_TRACE(::testing::Message() << c.half.x << " " << c.half.z << " at " << top.x
+                                              << ", " << top.z);
+            auto hit = world.Raycast(top + Vector3{0, 0.6f, 0}, {0, -1, 0}, 0.7f);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->body, ground);
+            EXPECT_NEAR(hit->distance, 0.6f, 1e-4f);
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+            EXPECT_NEAR(hit->normal.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(hit->normal.z, 0.0f, 1e-6f);
+            // From inside the box a ray leaves the solid without hitting it.
+            EXPECT_FALSE(world.Raycast(top - Vector3{0, 0.1f, 0}, {0, -1, 0}));
+        }
+    }
+    // Sideways into a box's face, and past its edge.
+    PhysicsWorld world;
+    BodyDesc d;
+    d.shape = BoxShape{{1, 2, 3}};
+    world.CreateBody(d);
+    auto side = world.Raycast({-10, 1.5f, 2.5f}, {1, 0, 0});
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->distance, 9.0f, 1e-5f);
+    EXPECT_TRUE(ApproxEqual(side->normal, {-1, 0, 0}, 1e-6f));
+    EXPECT_FALSE(world.Raycast({-10, 2.01f, 0}, {1, 0, 0}));
+}
+
 // A 11 x 11 grid over 100 x 100 m, flat at height 2, with its corner at (-50, 0, -50).
 struct HeightField : ::testing::Test {
     PhysicsWorld world;

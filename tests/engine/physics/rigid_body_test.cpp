@@ -135,6 +135,43 @@ TEST_F(RigidBodies, ARigidBodyAddedOrRemovedChangesWhatMovesTheCollider) {
     EXPECT_FLOAT_EQ(crate.placement().position().y, held);
 }
 
+// What moves a collider is looked up again whenever it may have changed: a rigid body switched
+// off and on, the object put under a moving rigid body and taken out again.
+TEST_F(RigidBodies, ACollidersMoverFollowsRigidBodiesSwitchedAndObjectsReparented) {
+    SceneObject& crate = Crate(scene, "Crate", {0, 5, 0}, false);
+    RigidBody& rb = *crate.GetComponent<RigidBody>();
+    rb.SetEnabled(false);
+    Step(5);
+    EXPECT_FLOAT_EQ(crate.placement().position().y, 5);
+    rb.SetEnabled(true);
+    Step(5);
+    EXPECT_LT(crate.placement().position().y, 5);
+
+    SceneObject& carrier = Crate(scene, "Carrier", {10, 30, 0}, false);
+    SceneObject& sign = Box("Sign", {10, 20, 0});
+    Step(5);
+    EXPECT_FLOAT_EQ(sign.placement().position().y, 20);
+    sign.SetParent(&carrier);
+    Step(30);
+    // Carried down with the falling carrier, and found there.
+    const float carried = sign.placement().position().y;
+    EXPECT_LT(carried, 19);
+    auto hit = Physics::Raycast({10, 25, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), &sign);
+    // Followers are swept to where their objects are at the start of each step: one step
+    // behind a carrier falling at 6 m/s.
+    EXPECT_NEAR(hit->point.y, carried + 0.5f, 0.15f);
+    // Let go, it stays where it was left.
+    sign.SetParent(nullptr);
+    Step(5);
+    EXPECT_FLOAT_EQ(sign.placement().position().y, carried);
+    hit = Physics::Raycast({10, 25, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NE(&hit->collider->object(), &carrier);
+    EXPECT_NEAR(hit->point.y, carried + 0.5f, 1e-3f);
+}
+
 TEST_F(RigidBodies, ABadMassIsReportedOnceAndTheLastGoodOneKept) {
     SceneObject& crate = Crate(scene, "Crate", {0, 5, 0}, false);
     RigidBody& rb = *crate.GetComponent<RigidBody>();

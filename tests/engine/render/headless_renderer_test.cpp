@@ -21,7 +21,7 @@ struct Scene {
         frame.cameras.push_back(camera);
     }
     DrawItem& Add(Vector3 at, Color color = Color::White(), bool isStatic = false) {
-        Material m;
+        DrawMaterial m;
         m.color = color;
         frame.items.push_back(DrawItem::At(&box, at, {}, {1, 1, 1}, m));
         frame.items.back().isStatic = isStatic;

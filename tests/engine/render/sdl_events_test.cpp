@@ -24,11 +24,11 @@ TEST(SdlEvents, KeysAreNamedInLowerCase) {
     for (const Case& c : cases) {
         auto down = TranslateSdlEvent(Key(SDL_KEYDOWN, c.key));
         ASSERT_TRUE(down.has_value());
-        EXPECT_EQ(down->type, InputEventType::KeyDown);
+        EXPECT_EQ(down->type, WindowEventType::KeyDown);
         EXPECT_EQ(down->name, c.name);
     }
     auto up = TranslateSdlEvent(Key(SDL_KEYUP, SDLK_f, 0));
-    EXPECT_EQ(up->type, InputEventType::KeyUp);
+    EXPECT_EQ(up->type, WindowEventType::KeyUp);
     EXPECT_EQ(up->name, "f");
     EXPECT_TRUE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_w, 1))->repeat);
     EXPECT_FALSE(TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_UNKNOWN)).has_value());
@@ -42,7 +42,7 @@ TEST(SdlEvents, MouseButtonsPositionAndWheel) {
     e.button.y = 700;
     e.button.clicks = 2;
     auto down = TranslateSdlEvent(e);
-    EXPECT_EQ(down->type, InputEventType::MouseButtonDown);
+    EXPECT_EQ(down->type, WindowEventType::MouseButtonDown);
     EXPECT_EQ(down->button, MouseButton::Right);
     EXPECT_EQ(down->position, Vector2(15, 700));
     EXPECT_EQ(down->clicks, 2);
@@ -67,7 +67,7 @@ TEST(SdlEvents, ControllerButtonsAndAxes) {
     b.cbutton.which = 3;
     b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     auto button = TranslateSdlEvent(b);
-    EXPECT_EQ(button->type, InputEventType::ControllerButtonDown);
+    EXPECT_EQ(button->type, WindowEventType::ControllerButtonDown);
     EXPECT_EQ(button->name, "a");
     EXPECT_EQ(button->controller, 3);
 
@@ -89,13 +89,13 @@ TEST(SdlEvents, ControllerButtonsAndAxes) {
 TEST(SdlEvents, QuitResizeAndIgnoredEvents) {
     SDL_Event q{};
     q.type = SDL_QUIT;
-    EXPECT_EQ(TranslateSdlEvent(q)->type, InputEventType::Quit);
+    EXPECT_EQ(TranslateSdlEvent(q)->type, WindowEventType::Quit);
     SDL_Event r{};
     r.type = SDL_WINDOWEVENT;
     r.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     r.window.data1 = 800, r.window.data2 = 600;
     auto resized = TranslateSdlEvent(r);
-    EXPECT_EQ(resized->type, InputEventType::WindowResized);
+    EXPECT_EQ(resized->type, WindowEventType::WindowResized);
     EXPECT_EQ(resized->width, 800);
     r.window.event = SDL_WINDOWEVENT_MOVED;
     EXPECT_FALSE(TranslateSdlEvent(r).has_value());

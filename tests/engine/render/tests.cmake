@@ -18,3 +18,17 @@ endif()
 set_tests_properties(render.gl_screenshots PROPERTIES
   TIMEOUT 300
   ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0${korvel_gl_asan_options}")
+
+# The korvel executable's windowed run and --screenshot, under Xvfb as above.
+add_executable(korvel_tests_render_app ${CMAKE_CURRENT_LIST_DIR}/app/korvel_screenshot_check.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp)
+target_link_libraries(korvel_tests_render_app PRIVATE korvel_render GTest::gtest)
+target_include_directories(korvel_tests_render_app PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(korvel_tests_render_app PRIVATE
+  KORVEL_EXE="$<TARGET_FILE:korvel>" KORVEL_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")
+add_dependencies(korvel_tests_render_app korvel)
+add_test(NAME render.app_screenshot
+  COMMAND ${KORVEL_XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:korvel_tests_render_app>)
+set_tests_properties(render.app_screenshot PROPERTIES
+  TIMEOUT 300
+  ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0${korvel_gl_asan_options}")

@@ -9,7 +9,7 @@
 
 namespace korvel {
 
-enum class InputEventType {
+enum class WindowEventType {
     KeyDown,
     KeyUp,
     TextInput,
@@ -28,8 +28,8 @@ enum class InputEventType {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
 
-struct InputEvent {
-    InputEventType type = InputEventType::Quit;
+struct WindowEvent {
+    WindowEventType type = WindowEventType::Quit;
     // Keys: SDL's key name in lower case ("a", "escape", "left ctrl", "space", "return", "f").
     // Controller buttons: "a", "b", "x", "y", "back", "start", "leftshoulder", "dpup"...
     // Controller axes: "leftx", "lefty", "rightx", "righty", "triggerleft", "triggerright".

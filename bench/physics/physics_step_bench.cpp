@@ -1,0 +1,233 @@
+// One physics step of a driving scene: one player car, 30 cars following waypoint circuits,
+// 1,000 static boxes and one height field, stepped through the engine (components, the physics
+// system, the raycast vehicles) and the same bodies stepped through bare Bullet calls. Reports
+// microseconds per step for both and, in the engine's row, the ratio to bare Bullet measured in
+// the same run.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component_api.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/waypoints/waypoint_circuit.h"
+#include "packages/waypoints/waypoint_follower.h"
+
+using namespace korvel;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kFollowers = 30;
+constexpr int kBoxes = 1000;
+constexpr int kResolution = 65;       // height samples per side
+constexpr float kTerrainSize = 1000;  // m, from -500 to 500 on x and z
+constexpr float kHillHeight = 4;      // m, the height field's vertical size
+
+// Gentle hills, normalised 0..1.
+float Hill(int column, int row) {
+    return 0.5f + 0.25f * std::sin(column * 0.2f) * std::cos(row * 0.15f);
+}
+
+// Where the boxes stand: a 40 x 25 grid in the far corner, away from the cars.
+Vector3 BoxAt(int i) {
+    return {-480.0f + static_cast<float>(i % 40) * 8, 3, -480.0f + static_cast<float>(i / 40) * 8};
+}
+
+// Three square circuits of 10 cars each, 120 m sides, in the other half of the map.
+Vector3 CircuitCorner(int circuit, int corner) {
+    const float x0 = static_cast<float>(circuit) * 150 - 100, z0 = 100;
+    const float xs[4] = {0, 0, 120, 120}, zs[4] = {0, 120, 120, 0};
+    return {x0 + xs[corner], 0, z0 + zs[corner]};
+}
+// Car k of a circuit starts on its first side, 11 m apart.
+Vector3 CarStart(int circuit, int k) {
+    const Vector3 c = CircuitCorner(circuit, 0);
+    return {c.x, 4.5f, c.z + 5 + static_cast<float>(k) * 11};
+}
+const Vector3 kPlayerStart{0, 4.5f, -100};
+
+// ---- the scene through the engine ----
+struct EngineScene {
+    Engine engine;
+    PhysicsSystem& physics = InstallPhysics(engine);
+
+    EngineScene() {
+        Time::SetTimeScale(1);
+        Scene& s = engine.scene();
+        SceneObject& ground = s.CreateObject("Ground");
+        ground.placement().SetPosition({-kTerrainSize / 2, 0, -kTerrainSize / 2});
+        auto& t = ground.AddComponent<TerrainCollider>();
+        t.resolution = kResolution;
+        t.size = {kTerrainSize, kHillHeight, kTerrainSize};
+        t.heights.resize(kResolution * kResolution);
+        for (int r = 0; r < kResolution; ++r)
+            for (int c = 0; c < kResolution; ++c)
+                t.heights[static_cast<std::size_t>(r * kResolution + c)] = Hill(c, r);
+        for (int i = 0; i < kBoxes; ++i) {
+            SceneObject& b = s.CreateObject("Box" + std::to_string(i));
+            b.placement().SetPosition(BoxAt(i));
+            b.AddComponent<BoxCollider>().size = {2, 2, 2};
+        }
+        Car("Player", kPlayerStart).Drive(0.6f, 0, 0.2f);
+        for (int c = 0; c < 3; ++c) {
+            SceneObject& route = s.CreateObject("Route" + std::to_string(c));
+            auto& circuit = route.AddComponent<WaypointCircuit>();
+            for (int k = 0; k < 4; ++k)
+                s.CreateObject("W", &route).placement().SetPosition(CircuitCorner(c, k));
+            for (int k = 0; k < kFollowers / 3; ++k)
+                Car("Bot", CarStart(c, k)).object().AddComponent<WaypointFollower>().circuit =
+                    &circuit;
+        }
+    }
+    VehicleController& Car(const std::string& name, Vector3 at) {
+        SceneObject& o = engine.scene().CreateObject(name);
+        o.placement().SetPosition(at);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.size = {1.7f, 0.9f, 3.9f};
+        box.center = {0, 0.3f, 0};
+        o.AddComponent<RigidBody>().mass = 1100;
+        auto& car = o.AddComponent<VehicleController>();
+        car.playerInput = false;
+        return car;
+    }
+    void Step() { engine.Frame(kStep); }
+};
+
+// ---- the same bodies through bare Bullet ----
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> terrain;
+    btBoxShape box{btVector3(1, 1, 1)};
+    btBoxShape chassisBox{btVector3(0.85f, 0.45f, 1.95f)};
+    btCompoundShape chassis;
+    btDefaultVehicleRaycaster raycaster{&world};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    BareScene() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        heights.resize(kResolution * kResolution);
+        for (int r = 0; r < kResolution; ++r)
+            for (int c = 0; c < kResolution; ++c)
+                heights[static_cast<std::size_t>(r * kResolution + c)] = Hill(c, r) * kHillHeight;
+        terrain = std::make_unique<btHeightfieldTerrainShape>(
+            kResolution, kResolution, heights.data(), 1.0f, 0.0f, kHillHeight, 1, PHY_FLOAT, false);
+        const float cell = kTerrainSize / (kResolution - 1);
+        terrain->setLocalScaling(btVector3(cell, 1, cell));
+        // Bullet centres a height field on its bounds.
+        Static(terrain.get(), btVector3(0, kHillHeight / 2, 0));
+        for (int i = 0; i < kBoxes; ++i) {
+            const Vector3 p = BoxAt(i);
+            Static(&box, btVector3(p.x, p.y, p.z));
+        }
+        chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)),
+                              &chassisBox);
+        Car(kPlayerStart);
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < kFollowers / 3; ++k) Car(CarStart(c, k));
+    }
+    void Static(btCollisionShape* shape, btVector3 at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+    }
+    void Car(Vector3 at) {
+        const VehicleController tuning;
+        const VehicleSettings s = tuning.Settings();
+        btVector3 inertia;
+        chassis.calculateLocalInertia(s.mass, inertia);
+        states.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
+        btRigidBody::btRigidBodyConstructionInfo info(s.mass, states.back().get(), &chassis,
+                                                      inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody* body = bodies.back().get();
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body);
+        btRaycastVehicle::btVehicleTuning t;
+        vehicles.push_back(std::make_unique<btRaycastVehicle>(t, body, &raycaster));
+        btRaycastVehicle& v = *vehicles.back();
+        v.setCoordinateSystem(0, 1, 2);
+        for (const WheelSettings& w : s.wheels) {
+            btWheelInfo& info =
+                v.addWheel(btVector3(w.position.x, w.position.y, w.position.z), btVector3(0, -1, 0),
+                           btVector3(-1, 0, 0), w.suspensionRestLength, w.radius, t, w.steered);
+            info.m_suspensionStiffness = w.suspensionStiffness;
+            info.m_wheelsDampingCompression = w.dampingCompression;
+            info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+            info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100;
+            info.m_maxSuspensionForce = w.maxSuspensionForce;
+            info.m_frictionSlip = w.friction;
+            info.m_rollInfluence = w.rollInfluence;
+        }
+        for (int i = 0; i < 2; ++i) {
+            v.applyEngineForce(s.engineForce * 0.3f, i);
+            v.setSteeringValue(0.2f, i);
+        }
+        world.addAction(&v);
+    }
+    ~BareScene() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    void Step() { world.stepSimulation(kStep, 0); }
+};
+
+// Microseconds per step of the bare scene, measured once per run for the ratio.
+double BareMicroseconds() {
+    static const double us = [] {
+        BareScene bare;
+        for (int i = 0; i < 100; ++i) bare.Step();
+        constexpr int kSteps = 500;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) bare.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::micro>(t1 - t0).count() / kSteps;
+    }();
+    return us;
+}
+
+// Steps `scene` for the benchmark's iterations (after 100 steps that settle the cars and get
+// them rolling) and returns microseconds per step.
+template <typename S>
+double TimeSteps(benchmark::State& state, S& scene) {
+    for (int i = 0; i < 100; ++i) scene.Step();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) scene.Step();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count() /
+           static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareScene bare;
+    state.counters["us_per_step"] = TimeSteps(state, bare);
+}
+
+void BM_EngineStep(benchmark::State& state) {
+    EngineScene scene;
+    const double us = TimeSteps(state, scene);
+    state.counters["us_per_step"] = us;
+    state.counters["ratio_to_bare"] = us / BareMicroseconds();
+}
+
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,16 @@
+# The road graph: block extraction against Boost Graph's planar face traversal (header-only,
+# bench only; skipped when Boost is not installed), and the crossing tests of new and moved
+# roads against a plain scan of integer orientation tests.
+find_package(Boost QUIET)
+if(Boost_FOUND)
+  add_executable(cycle_extraction_benchmark ${CMAKE_CURRENT_LIST_DIR}/cycle_extraction_benchmark.cpp)
+  target_include_directories(cycle_extraction_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(cycle_extraction_benchmark PRIVATE korvel_roadgraph Boost::boost benchmark::benchmark)
+  list(APPEND bench_targets cycle_extraction_benchmark)
+else()
+  message(STATUS "Boost not found: cycle_extraction_benchmark is not built")
+endif()
+add_executable(road_crossing_benchmark ${CMAKE_CURRENT_LIST_DIR}/road_crossing_benchmark.cpp)
+target_include_directories(road_crossing_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(road_crossing_benchmark PRIVATE korvel_roadgraph benchmark::benchmark)
+list(APPEND bench_targets road_crossing_benchmark)

@@ -1,0 +1,29 @@
+#include "engine/render/render_settings.h"
+
+namespace korvel {
+
+RenderSettings& RenderSettings::Current() {
+    static RenderSettings settings;
+    return settings;
+}
+
+void RenderSettings::Reset() {
+    Current() = RenderSettings{};
+}
+
+void SceneRenderSettings::OnCreate() {
+    RenderSettings& s = RenderSettings::Current();
+    s.fog = {fog, fogColor, fogDensity, fogMode, fogStartDistance, fogEndDistance};
+    s.ambient = ambientLight;
+}
+
+void SceneRenderSettings::Describe(Fields<SceneRenderSettings>& f) {
+    f.Field("fog", &SceneRenderSettings::fog).Field("fogColor", &SceneRenderSettings::fogColor);
+    f.Field("fogDensity", &SceneRenderSettings::fogDensity)
+        .Field("fogMode", &SceneRenderSettings::fogMode);
+    f.Field("fogStartDistance", &SceneRenderSettings::fogStartDistance);
+    f.Field("fogEndDistance", &SceneRenderSettings::fogEndDistance);
+    f.Field("ambientLight", &SceneRenderSettings::ambientLight);
+}
+
+}  // namespace korvel

@@ -1,0 +1,57 @@
+#include "engine/window/window_input.h"
+
+namespace korvel {
+
+namespace {
+Vector2 Flipped(Vector2 p, int windowHeight) {
+    return {p.x, static_cast<float>(windowHeight) - p.y};
+}
+}  // namespace
+
+std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
+    InputEvent out;
+    switch (e.type) {
+        case WindowEventType::KeyDown:
+        case WindowEventType::KeyUp: {
+            if (e.repeat) return std::nullopt;
+            std::optional<Key> key = KeyFromName(e.name);
+            if (!key) return std::nullopt;
+            out.type = e.type == WindowEventType::KeyDown ? InputEvent::Type::KeyDown
+                                                          : InputEvent::Type::KeyUp;
+            out.key = *key;
+            return out;
+        }
+        case WindowEventType::MouseButtonDown:
+        case WindowEventType::MouseButtonUp:
+            if (e.button > MouseButton::Middle) return std::nullopt;
+            out.type = e.type == WindowEventType::MouseButtonDown ? InputEvent::Type::MouseDown
+                                                                  : InputEvent::Type::MouseUp;
+            out.button = static_cast<int>(e.button);
+            out.position = Flipped(e.position, windowHeight);
+            return out;
+        case WindowEventType::MouseMove:
+            out.type = InputEvent::Type::MouseMove;
+            out.position = Flipped(e.position, windowHeight);
+            return out;
+        case WindowEventType::Quit:
+            out.type = InputEvent::Type::Quit;
+            return out;
+        case WindowEventType::ControllerAxis:
+            // The stick's y grows downwards; "Vertical" grows forwards.
+            if (e.name == "leftx") {
+                out.axis = "Horizontal";
+                out.value = e.value;
+            } else if (e.name == "lefty") {
+                out.axis = "Vertical";
+                out.value = -e.value;
+            } else {
+                return std::nullopt;
+            }
+            out.type = InputEvent::Type::Axis;
+            return out;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace korvel

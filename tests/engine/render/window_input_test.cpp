@@ -1,0 +1,70 @@
+#include "engine/window/window_input.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel {
+namespace {
+
+WindowEvent Event(WindowEventType type, std::string name = {}) {
+    WindowEvent e;
+    e.type = type;
+    e.name = std::move(name);
+    return e;
+}
+
+TEST(WindowInput, KeysByNameWithoutRepeats) {
+    std::optional<InputEvent> down =
+        ToInputEvent(Event(WindowEventType::KeyDown, "left ctrl"), 720);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(down->key, Key::LeftControl);
+    std::optional<InputEvent> up = ToInputEvent(Event(WindowEventType::KeyUp, "e"), 720);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->type, InputEvent::Type::KeyUp);
+    EXPECT_EQ(up->key, Key::E);
+    WindowEvent repeat = Event(WindowEventType::KeyDown, "e");
+    repeat.repeat = true;
+    EXPECT_FALSE(ToInputEvent(repeat, 720));
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::KeyDown, "media play"), 720));
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::TextInput, "e"), 720));
+}
+
+TEST(WindowInput, MouseMovesToTheBottomLeftOrigin) {
+    WindowEvent click = Event(WindowEventType::MouseButtonDown);
+    click.button = MouseButton::Right;
+    click.position = {100, 20};
+    std::optional<InputEvent> in = ToInputEvent(click, 720);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->type, InputEvent::Type::MouseDown);
+    EXPECT_EQ(in->button, 1);
+    EXPECT_EQ(in->position, Vector2(100, 700));
+    click.button = MouseButton::X1;
+    EXPECT_FALSE(ToInputEvent(click, 720));
+    WindowEvent move = Event(WindowEventType::MouseMove);
+    move.position = {5, 720};
+    EXPECT_EQ(ToInputEvent(move, 720)->position, Vector2(5, 0));
+    EXPECT_EQ(ToInputEvent(Event(WindowEventType::Quit), 720)->type, InputEvent::Type::Quit);
+}
+
+TEST(WindowInput, TheLeftStickDrivesTheAxes) {
+    struct Case {
+        const char* name;
+        float value;
+        const char* axis;
+        float expected;
+    } cases[] = {{"leftx", -0.5f, "Horizontal", -0.5f},
+                 {"lefty", -1, "Vertical", 1},
+                 {"lefty", 0.25f, "Vertical", -0.25f}};
+    for (const Case& c : cases) {
+        WindowEvent e = Event(WindowEventType::ControllerAxis, c.name);
+        e.value = c.value;
+        std::optional<InputEvent> in = ToInputEvent(e, 720);
+        ASSERT_TRUE(in) << c.name;
+        EXPECT_EQ(in->axis, c.axis);
+        EXPECT_EQ(in->value, c.expected);
+    }
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "triggerleft"), 720));
+}
+
+}  // namespace
+}  // namespace korvel
