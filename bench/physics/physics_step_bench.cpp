@@ -2,12 +2,13 @@
 // 1,000 static boxes and one height field, stepped through the engine (components, the physics
 // system, the raycast vehicles) and the same bodies stepped through bare Bullet calls. Reports
 // microseconds per step for both and, in the engine's row, the ratio to bare Bullet measured in
-// the same run.
+// the same run with the two stepped in turns.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -189,18 +190,28 @@ struct BareScene {
     void Step() { world.stepSimulation(kStep, 0); }
 };
 
-// Microseconds per step of the bare scene, measured once per run for the ratio.
-double BareMicroseconds() {
-    static const double us = [] {
-        BareScene bare;
-        for (int i = 0; i < 100; ++i) bare.Step();
-        constexpr int kSteps = 500;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) bare.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::micro>(t1 - t0).count() / kSteps;
-    }();
-    return us;
+// Microseconds per step of `scene` over `steps` steps.
+template <typename S>
+double Microseconds(S& scene, int steps) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) scene.Step();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
+}
+
+// The ratio of engine to bare Bullet, both stepped in turns (40 rounds of 20 steps each, after
+// 100 steps that settle the cars and get them rolling); the fastest round of each side stands
+// for it, so a burst of load on a shared machine does not tilt the ratio.
+double InterleavedRatio() {
+    EngineScene engine;
+    BareScene bare;
+    for (int i = 0; i < 100; ++i) engine.Step(), bare.Step();
+    double bestEngine = 1e30, bestBare = 1e30;
+    for (int round = 0; round < 40; ++round) {
+        bestBare = std::min(bestBare, Microseconds(bare, 20));
+        bestEngine = std::min(bestEngine, Microseconds(engine, 20));
+    }
+    return bestEngine / bestBare;
 }
 
 // Steps `scene` for the benchmark's iterations (after 100 steps that settle the cars and get
@@ -221,10 +232,13 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 
 void BM_EngineStep(benchmark::State& state) {
-    EngineScene scene;
-    const double us = TimeSteps(state, scene);
+    double us = 0;
+    {
+        EngineScene scene;
+        us = TimeSteps(state, scene);
+    }
     state.counters["us_per_step"] = us;
-    state.counters["ratio_to_bare"] = us / BareMicroseconds();
+    state.counters["ratio_to_bare"] = InterleavedRatio();
 }
 
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);

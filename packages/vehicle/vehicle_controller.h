@@ -1,8 +1,8 @@
 // VehicleController: drives one car. Input comes from the player (the "Vertical" and
 // "Horizontal" axes: arrows/WASD, gamepad, on-screen buttons, tilt) or from a follower that
-// calls Drive. Speed is in metres per second along the car's forward axis, negative when
-// reversing; the steering angle is that of the first wheel, in degrees, positive when turning
-// right (clockwise seen from above).
+// calls Drive. Speed is in metres per second in the plane of the car's floor (its bouncing on
+// the springs is no speed), negative when reversing; the steering angle is that of the first
+// wheel, in degrees, positive when turning right (clockwise seen from above).
 //
 // With a RigidBody (and a solid collider for the chassis) on its object and a physics system in
 // the engine, the car is a raycast vehicle of the physics world: four suspension-ray wheels,
