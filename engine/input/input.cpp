@@ -4,6 +4,8 @@
 #include <bitset>
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace korvel::Input {
 
@@ -14,6 +16,7 @@ struct State {
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     Vector2 mouse;
     std::map<std::string, float, std::less<>> axes;
+    std::map<const void*, std::pair<std::string, float>> held_axes;
     std::vector<std::string> taps;
     bool quit = false;
 };
@@ -85,8 +88,30 @@ float GetAxis(std::string_view name) {
     else if (name == "Vertical")
         keys = (GetKey(Key::Up) || GetKey(Key::W) ? 1.f : 0.f) - (GetKey(Key::Down) || GetKey(Key::S) ? 1.f : 0.f);
     auto it = S().axes.find(name);
-    float analogue = it == S().axes.end() ? 0.f : it->second;
-    return std::fabs(analogue) > std::fabs(keys) ? analogue : keys;
+    float value = keys;
+    if (it != S().axes.end() && std::fabs(it->second) > std::fabs(value)) value = it->second;
+    for (const auto& [source, held] : S().held_axes)
+        if (held.first == name && std::fabs(held.second) > std::fabs(value)) value = held.second;
+    return value;
+}
+
+namespace {
+float ClampAxis(float v) { return std::isfinite(v) ? std::fmax(-1.f, std::fmin(1.f, v)) : 0.f; }
+}  // namespace
+
+void HoldAxis(const void* source, std::string axis, float value) {
+    S().held_axes[source] = {std::move(axis), ClampAxis(value)};
+}
+
+void ReleaseAxis(const void* source) { S().held_axes.erase(source); }
+
+float TiltToAxis(float accelX, float accelY, float accelZ, float fullTiltDegrees) {
+    // Roll: the angle of gravity out of the device's y-z plane.
+    const float sideways = std::sqrt(accelY * accelY + accelZ * accelZ);
+    if (!std::isfinite(accelX) || !std::isfinite(sideways) || (accelX == 0 && sideways == 0)) return 0;
+    if (!(fullTiltDegrees > 0)) return 0;
+    const float rollDegrees = std::atan2(accelX, sideways) * 57.29578f;
+    return ClampAxis(rollDegrees / fullTiltDegrees);
 }
 
 }  // namespace korvel::Input

@@ -40,6 +40,14 @@ Vector2 mousePosition();
 // plus the latest analogue value of the same name (gamepad, tilt, on-screen buttons);
 // the larger magnitude wins.
 float GetAxis(std::string_view name);
+// An on-screen control holding an axis: `source` (the control itself) keeps `value` on the
+// named axis until it lets go. Of several sources of one axis the larger magnitude wins, as
+// with keys and analogue values.
+void HoldAxis(const void* source, std::string axis, float value);
+void ReleaseAxis(const void* source);
+// The "Horizontal" value of a tilted device: its accelerometer reading (metres per second
+// squared, device x to the right) turned into -1..1, full lock at `fullTiltDegrees` of roll.
+float TiltToAxis(float accelX, float accelY, float accelZ, float fullTiltDegrees = 30);
 // Widget paths tapped in this frame, in order.
 const std::vector<std::string>& taps();
 bool quitRequested();

@@ -1,5 +1,7 @@
 #include "engine/widgets/widgets.h"
 
+#include "engine/widgets/axis_button.h"
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"
@@ -99,6 +101,7 @@ void RegisterWidgetComponents() {
     ComponentTypes::Register<TapBinding>("TapBinding");
     ComponentTypes::Register<FillImage>("FillImage");
     ComponentTypes::Register<UiText>("UiText");
+    ComponentTypes::Register<AxisButton>("AxisButton");
 }
 
 }  // namespace korvel

@@ -103,6 +103,13 @@ std::optional<WindowEvent> TranslateSdlEvent(const SDL_Event& e) {
             out.value = NormalizeAxis(e.caxis.value);
             if (out.name.empty()) return std::nullopt;
             return out;
+        case SDL_SENSORUPDATE: {
+            SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);
+            if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return std::nullopt;
+            out.type = WindowEventType::Accelerometer;
+            std::copy(e.sensor.data, e.sensor.data + 3, out.accel);
+            return out;
+        }
         default:
             return std::nullopt;
     }

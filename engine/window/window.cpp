@@ -10,7 +10,7 @@
 namespace korvel {
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
     }
@@ -47,14 +47,18 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
     SDL_GL_MakeCurrent(w->window_, w->context_);
     w->fullscreen_ = s.fullscreen;
     w->SetVsync(s.vsync);
+    // A phone's accelerometer steers by tilt; desktops usually have none.
+    for (int i = 0; i < SDL_NumSensors() && !w->accelerometer_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) w->accelerometer_ = SDL_SensorOpen(i);
     return w;
 }
 
 Window::~Window() {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
 void Window::PollEvents(std::vector<WindowEvent>& out) {

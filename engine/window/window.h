@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct _SDL_GameController;
+struct _SDL_Sensor;
 union SDL_Event;
 
 namespace korvel {
@@ -73,6 +74,7 @@ private:
     bool vsync_ = false;
     std::function<void(const SDL_Event&)> rawHook_;
     std::map<int, _SDL_GameController*> controllers_;  // by instance id
+    _SDL_Sensor* accelerometer_ = nullptr;             // the device's, when it has one
 };
 
 }  // namespace korvel

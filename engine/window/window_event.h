@@ -24,6 +24,7 @@ enum class WindowEventType {
     ControllerButtonDown,
     ControllerButtonUp,
     ControllerAxis,
+    Accelerometer,  // a device sensor reading: `accel`
 };
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
@@ -43,6 +44,7 @@ struct WindowEvent {
     int width = 0, height = 0;         // WindowResized: drawable size in pixels
     int controller = -1;               // controller instance id
     float value = 0;                   // ControllerAxis: -1..1 (triggers 0..1)
+    float accel[3] = {0, 0, 0};        // Accelerometer: m/s^2 along the device x, y, z
 };
 
 }  // namespace korvel

@@ -49,6 +49,11 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
             }
             out.type = InputEvent::Type::Axis;
             return out;
+        case WindowEventType::Accelerometer:
+            out.type = InputEvent::Type::Axis;
+            out.axis = "Tilt";
+            out.value = Input::TiltToAxis(e.accel[0], e.accel[1], e.accel[2]);
+            return out;
         default:
             return std::nullopt;
     }

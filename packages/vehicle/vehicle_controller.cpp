@@ -93,7 +93,7 @@ void VehicleController::Apply(RaycastVehicle& v) {
 void VehicleController::PhysicsStep() {
     if (playerInput) {
         throttle = Input::GetAxis("Vertical");
-        steer = Input::GetAxis("Horizontal");
+        steer = Input::GetAxis(tiltSteering ? "Tilt" : "Horizontal");
         brake = 0;
     }
     if (RaycastVehicle* v = Attach()) {
@@ -173,7 +173,7 @@ void VehicleController::Describe(Fields<VehicleController>& f) {
     f.Field("suspensionRestLength", &V::suspensionRestLength);
     f.Field("suspensionStiffness", &V::suspensionStiffness);
     f.Field("wheelFriction", &V::wheelFriction).Field("rollInfluence", &V::rollInfluence);
-    f.Field("playerInput", &V::playerInput).Field("throttle", &V::throttle);
+    f.Field("playerInput", &V::playerInput).Field("tiltSteering", &V::tiltSteering).Field("throttle", &V::throttle);
     f.Field("brake", &V::brake).Field("steer", &V::steer);
     f.Operation("ResetVehicle", &V::ResetVehicle);
 }

@@ -47,6 +47,7 @@ public:
     float rollInfluence = 0.08f;         // 0 (no body roll) .. 1
 
     bool playerInput = true;  // false: a follower drives the car through Drive
+    bool tiltSteering = false;  // the player steers by tilting the device ("Tilt" axis)
 
     // Driving inputs: throttle -1..1 (negative: brake while rolling forward, then reverse),
     // brake 0..1, steer -1..1 (positive: right). Read every physics step. With neither

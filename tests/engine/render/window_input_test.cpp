@@ -66,5 +66,16 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
     EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "triggerleft"), 720));
 }
 
+TEST(WindowInput, TheAccelerometerFeedsTheTiltAxis) {
+    WindowEvent e = Event(WindowEventType::Accelerometer);
+    e.accel[0] = -4.905f;  // rolled 30 degrees to the left
+    e.accel[2] = 8.496f;
+    std::optional<InputEvent> in = ToInputEvent(e, 720);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->type, InputEvent::Type::Axis);
+    EXPECT_EQ(in->axis, "Tilt");
+    EXPECT_NEAR(in->value, -1, 0.01f);
+}
+
 }  // namespace
 }  // namespace korvel

@@ -86,6 +86,26 @@ TEST_F(VehicleDriving, SteeringRightIsAPositiveAngleAndTurnsClockwise) {
     }
 }
 
+TEST_F(VehicleDriving, ThePlayerSteersWithTheArrowsOrByTiltWhenAsked) {
+    Ground(200);
+    VehicleController& keys = Car("Keys", -10, -50);
+    VehicleController& tilt = Car("Tilt", 10, -50);
+    keys.playerInput = tilt.playerInput = true;
+    tilt.tiltSteering = true;
+    InputEvent right;
+    right.type = InputEvent::Type::KeyDown;
+    right.key = Key::Right;
+    InputEvent leanLeft;
+    leanLeft.type = InputEvent::Type::Axis;
+    leanLeft.axis = "Tilt";
+    leanLeft.value = -1;
+    engine.Frame(Time::physicsStep(), {right, leanLeft});
+    Step(Frames(0.2f));
+    EXPECT_GT(keys.steeringAngle(), 20);  // the arrow key steers the keyboard car right
+    EXPECT_LT(tilt.steeringAngle(), -20);  // the tilted device steers its car left, keys aside
+    Input::Reset();
+}
+
 TEST_F(VehicleDriving, AFullLockTurnAt40KilometresAnHourStaysOnItsWheels) {
     Ground(400);
     VehicleController& car = Car("Car", 0, -150);

@@ -1,0 +1,26 @@
+// An on-screen driving control: while a pointer is held down inside `rect`, the named input
+// axis reads `value` (a pedal: "Vertical" 1, a brake: "Vertical" -1, steering buttons:
+// "Horizontal" -1 and 1). `rect` is in GUI pixels with the origin top left, the same
+// rectangle as the sprite widget that draws the button.
+#pragma once
+
+#include <string>
+
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+
+namespace korvel {
+
+class AxisButton : public Component {
+public:
+    Rect rect{0, 0, 120, 120};
+    std::string axis = "Vertical";
+    float value = 1;
+    bool pressed = false;  // read only: held down this frame
+    void EveryFrame() override;
+    void OnDisabled() override;
+    static void Describe(Fields<AxisButton>& f);
+};
+
+}  // namespace korvel

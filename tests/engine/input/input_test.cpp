@@ -1,0 +1,119 @@
+// Input as components read it, frame by frame, and the scripted timeline that feeds it.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "engine/input/input.h"
+#include "engine/input/input_timeline.h"
+
+using namespace korvel;
+
+namespace {
+
+InputEvent KeyEvent(Key key, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = key;
+    return e;
+}
+
+InputEvent Mouse(bool down, Vector2 at) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+    e.position = at;
+    return e;
+}
+
+InputEvent AxisEvent(const char* axis, float value) {
+    InputEvent e;
+    e.type = InputEvent::Type::Axis;
+    e.axis = axis;
+    e.value = value;
+    return e;
+}
+
+class InputFrames : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(InputFrames, KeysAndButtonsGoDownForOneFrameAndStayHeld) {
+    Input::BeginFrame({KeyEvent(Key::W, true), Mouse(true, {10, 20})});
+    EXPECT_TRUE(Input::GetKeyDown(Key::W));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition().y, 20);
+
+    Input::BeginFrame({});
+    EXPECT_FALSE(Input::GetKeyDown(Key::W));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+
+    Input::BeginFrame({KeyEvent(Key::W, false), Mouse(false, {10, 20}), KeyEvent(Key::S, false)});
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_FALSE(Input::GetKeyUp(Key::S));  // never held: no release
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(7));  // no such button, no fault
+}
+
+TEST_F(InputFrames, AxesTakeTheLargestOfKeysAnalogueAndHeldControls) {
+    Input::BeginFrame({KeyEvent(Key::Left, true)});
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1);
+    Input::BeginFrame({KeyEvent(Key::Left, false), AxisEvent("Horizontal", 0.4f)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.4f);
+
+    int pedal = 0, brake = 0;
+    Input::HoldAxis(&pedal, "Vertical", 0.6f);
+    Input::HoldAxis(&brake, "Vertical", -0.9f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -0.9f);
+    Input::ReleaseAxis(&brake);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+    Input::BeginFrame({});  // a held control outlasts frames until it lets go
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+    Input::HoldAxis(&pedal, "Vertical", 5);  // out of range and not a number are clamped
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    Input::BeginFrame({AxisEvent("Horizontal", std::numeric_limits<float>::quiet_NaN())});
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+}
+
+TEST(Tilt, RollTurnsIntoASteeringValue) {
+    struct Case {
+        float x, y, z, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 9.81f, 0},               // lying flat
+        {0, 9.81f, 0, 0},               // held upright
+        {4.905f, 0, 8.496f, 1},         // 30 degrees of roll to the right: full lock
+        {-2.539f, 0, 9.476f, -0.5f},    // 15 degrees to the left: half
+        {9.81f, 0, 0, 1},               // on its side
+        {0, 0, 0, 0},                   // free fall reads nothing
+        {std::numeric_limits<float>::infinity(), 0, 1, 0},  // a broken sensor reads nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Input::TiltToAxis(c.x, c.y, c.z), c.expected, 0.01f) << c.x << " " << c.z;
+}
+
+TEST(Timeline, EventsComeOutAtTheirFramesAndBadFilesAreRefused) {
+    InputTimeline t = InputTimeline::Parse(R"({"events": [
+        {"frame": 2, "key": "w", "down": true},
+        {"frame": 2, "tap": "UI/Start"},
+        {"frame": 5, "mouse": [640, 360], "button": 0, "down": true},
+        {"frame": 9, "axis": "Horizontal", "value": 0.5}]})",
+                                           "test.json");
+    EXPECT_TRUE(t.EventsAt(0).empty());
+    ASSERT_EQ(t.EventsAt(2).size(), 2u);
+    EXPECT_EQ(t.EventsAt(2)[0].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(t.EventsAt(2)[1].widget, "UI/Start");
+    EXPECT_EQ(t.EventsAt(5).at(0).position.x, 640);
+    EXPECT_EQ(t.lastFrame(), 9);
+
+    for (const char* bad : {R"({"events": [{"frame": 1, "key": "no-such-key", "down": true}]})",
+                            R"({"events": [{"key": "w", "down": true}]})", R"({"events": 3})", "not json"})
+        EXPECT_THROW(InputTimeline::Parse(bad, "bad.json"), std::runtime_error) << bad;
+}

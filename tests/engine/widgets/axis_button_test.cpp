@@ -1,0 +1,49 @@
+// On-screen driving controls: a button held down keeps its axis until it is let go.
+#include <gtest/gtest.h>
+
+#include "engine/component_api.h"
+#include "engine/input/input.h"
+#include "engine/widgets/axis_button.h"
+
+using namespace korvel;
+
+namespace {
+
+InputEvent Mouse(InputEvent::Type type, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    return e;
+}
+
+}  // namespace
+
+TEST(AxisButton, HoldingThePedalDrivesTheAxisUntilReleasedOrDisabled) {
+    Input::Reset();
+    Screen::SetSize(800, 600);
+    Engine engine;
+    AxisButton& pedal = engine.scene().CreateObject("Pedal").AddComponent<AxisButton>();
+    pedal.rect = Rect(700, 450, 100, 150);  // bottom right corner of the screen
+    pedal.axis = "Vertical";
+    pedal.value = 1;
+    const Vector2 onPedal{750, 600 - 500};  // mouse points count from the bottom left
+    const Vector2 offPedal{100, 300};
+
+    engine.Frame(0.02f, {Mouse(InputEvent::Type::MouseDown, offPedal)});
+    EXPECT_FALSE(pedal.pressed);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+
+    engine.Frame(0.02f, {Mouse(InputEvent::Type::MouseMove, onPedal)});
+    EXPECT_TRUE(pedal.pressed);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+
+    engine.Frame(0.02f, {Mouse(InputEvent::Type::MouseUp, onPedal)});
+    EXPECT_FALSE(pedal.pressed);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+
+    engine.Frame(0.02f, {Mouse(InputEvent::Type::MouseDown, onPedal)});
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    pedal.object().SetActive(false);  // a control switched off lets go at once
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    Input::Reset();
+}
