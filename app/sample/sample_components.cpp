@@ -21,13 +21,13 @@ void Blinker::Describe(Fields<Blinker>& f) {
 void Spawner::BeforeFirstFrame() {
     for (int i = 0; i < count; ++i) {
         Vector3 at = placement().position() + Vector3{spacing * static_cast<float>(i), 0, 0};
-        CurrentScene().Copy(*prefab, &object(), at, placement().rotation());
+        CurrentScene().Copy(*original, &object(), at, placement().rotation());
         ++spawned;
     }
 }
 
 void Spawner::Describe(Fields<Spawner>& f) {
-    f.Field("prefab", &Spawner::prefab).Field("count", &Spawner::count);
+    f.Field("original", &Spawner::original).Field("count", &Spawner::count);
     f.Field("spacing", &Spawner::spacing).Field("spawned", &Spawner::spawned);
 }
 

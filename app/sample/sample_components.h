@@ -19,10 +19,10 @@ private:
     Sequence Blink();
 };
 
-// Copies `prefab` `count` times in a row along +x, `spacing` metres apart, under this object.
+// Copies `original` `count` times in a row along +x, `spacing` metres apart, under this object.
 class Spawner : public Component {
 public:
-    Ref<SceneObject> prefab;
+    Ref<SceneObject> original;
     int count = 3;
     float spacing = 2;
     int spawned = 0;

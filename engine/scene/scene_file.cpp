@@ -70,7 +70,7 @@ public:
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) Fail(at + "/" + it.key(), "unknown key");
         }
-        std::string name = String(j, "name", at, "GameObject");
+        std::string name = String(j, "name", at, "Object");
         SceneObject* o;
         if (j.contains("template")) {
             std::string t = String(j, "template", at, "");

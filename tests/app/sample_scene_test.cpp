@@ -22,7 +22,7 @@ TEST(SampleScene, SpawnsBlinksAndCountsLaunchesAcrossRuns) {
     EXPECT_EQ(crates.size(), 3u);
     const auto spawner = DumpedComponents(first.dump, "Stage/Crates", "Spawner").at(0)["fields"];
     EXPECT_EQ(spawner["spawned"], 3);
-    EXPECT_EQ(spawner["prefab"], "template:Props/Crate");  // written as the scene file names it
+    EXPECT_EQ(spawner["original"], "template:Props/Crate");  // written as the scene file names it
 
     // About one second of frames with a half-second interval: the sequence blinked twice.
     auto blinker = DumpedComponents(first.dump, "Controller", "Blinker");
