@@ -12,6 +12,7 @@ namespace korvel {
 
 struct GlRenderer::Program {
     GLuint id = 0;
+    std::uint64_t pass = 0;  // the camera pass whose uniforms it holds (0: none)
     std::unordered_map<std::string, GLint> locations;
 
     ~Program() {
@@ -45,8 +46,9 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
     return s;
 }
 
-GLuint Link(GlDialect dialect, const char* vertex, const char* fragment, const char* what) {
-    std::string header = GlslHeader(dialect);
+GLuint Link(GlDialect dialect, const char* vertex, const char* fragment, const char* what,
+            const std::string& defines = "") {
+    std::string header = GlslHeader(dialect) + defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, what);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, what);
     if (!vs || !fs) {
@@ -92,9 +94,36 @@ int FogModeCode(const FogDesc& fog) {
     return 0;
 }
 
+// The pixel rectangle a camera's viewport covers, rounded as the viewport is set.
+struct PixelBox {
+    GLint x, y;
+    GLsizei w, h;
+};
+PixelBox ViewportPixels(const Rect& r) {
+    GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    return {x, y, static_cast<GLsizei>(std::lround(r.xMax())) - x,
+            static_cast<GLsizei>(std::lround(r.yMax())) - y};
+}
+
+bool ClearsWholeScreen(const CameraDesc& camera, int width, int height) {
+    if (camera.clear != ClearMode::Color) return false;
+    PixelBox b = ViewportPixels(camera.View(width, height).pixelRect);
+    return b.x <= 0 && b.y <= 0 && b.x + b.w >= width && b.y + b.h >= height;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(GlDialect dialect) : dialect_(dialect) {}
+
+GlRenderer::Program& GlRenderer::MeshProgram(const MeshShaderVariant& variant) {
+    std::unique_ptr<Program>& p = meshPrograms_[variant.Key()];
+    if (!p) {  // built once; a variant that fails stays empty and its draws are skipped
+        p = std::make_unique<Program>();
+        p->id = Link(dialect_, kMeshVertexShader, kMeshFragmentShader, "mesh",
+                     MeshShaderDefines(variant));
+    }
+    return *p;
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(GlDialect dialect) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(dialect));
@@ -105,11 +134,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlDialect dialect) {
 }
 
 bool GlRenderer::Build() {
-    mesh_ = std::make_unique<Program>();
     line_ = std::make_unique<Program>();
-    mesh_->id = Link(dialect_, kMeshVertexShader, kMeshFragmentShader, "mesh");
     line_->id = Link(dialect_, kLineVertexShader, kLineFragmentShader, "line");
-    if (!mesh_->id || !line_->id) return false;
+    // The variant with every feature on, so a shader that does not build is found here.
+    MeshShaderVariant all{1, kMaxDirectionalLights, kMaxPointLights, true, false};
+    if (!line_->id || !MeshProgram(all).id) return false;
 
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -265,11 +294,18 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (int camera : CameraOrder(frame))
-        DrawPass(frame, PlanCamera(frame, camera, batcher_, tracker_, stats_));
+    if (dialect_ == GlDialect::Es30)
+        glClearDepthf(1);  // ES has only the float form
+    else
+        glClearDepth(1);
+    std::vector<int> order = CameraOrder(frame);
+    // What no camera clears shows black; when the first camera clears all of the screen
+    // anyway, a second full-screen clear would only cost the rasteriser time.
+    if (order.empty() || !ClearsWholeScreen(frame.cameras[order[0]], width_, height_)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (int camera : order) DrawPass(frame, PlanCamera(frame, camera, batcher_, tracker_, stats_));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glBindVertexArray(0);
@@ -278,10 +314,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
 
 void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     const CameraDesc& camera = frame.cameras[pass.camera];
-    const Rect& r = pass.view.pixelRect;
-    GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
-    GLsizei w = static_cast<GLsizei>(std::lround(r.xMax())) - x;
-    GLsizei h = static_cast<GLsizei>(std::lround(r.yMax())) - y;
+    auto [x, y, w, h] = ViewportPixels(pass.view.pixelRect);
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -302,37 +335,19 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    Program& p = *mesh_;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, pass.viewProjection.m);
-    glUniform3f(p["uEyePosition"], pass.view.position.x, pass.view.position.y,
-                pass.view.position.z);
-    glUniform3f(p["uAmbient"], frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    glUniform1i(p["uTexture"], 0);
-    glUniform1i(p["uFogMode"], FogModeCode(frame.fog));
-    glUniform4f(p["uFogColor"], frame.fog.color.r, frame.fog.color.g, frame.fog.color.b,
-                frame.fog.color.a);
-    glUniform1f(p["uFogDensity"], frame.fog.density);
-    glUniform1f(p["uFogStart"], frame.fog.start);
-    glUniform1f(p["uFogEnd"], frame.fog.end);
-    int directional = 0, point = 0;
+    ++passSerial_;
+    pass_ = &pass;
+    frame_ = &frame;
+    // The lights the shader adds up, counted as SetPassUniforms fills them in.
+    passVariant_ = {FogModeCode(frame.fog), 0, 0, false, false};
     for (const LightDesc& l : frame.lights) {
         if (!l.enabled) continue;
-        Vector3 c{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
-        if (l.type == LightType::Directional && directional < kMaxDirectionalLights) {
-            std::string i = "[" + std::to_string(directional++) + "]";
-            Vector3 d = l.direction.Normalized();
-            glUniform3f(p["uDirectionalDirection" + i], d.x, d.y, d.z);
-            glUniform3f(p["uDirectionalColor" + i], c.x, c.y, c.z);
-        } else if (l.type == LightType::Point && point < kMaxPointLights) {
-            std::string i = "[" + std::to_string(point++) + "]";
-            glUniform3f(p["uPointPosition" + i], l.position.x, l.position.y, l.position.z);
-            glUniform3f(p["uPointColor" + i], c.x, c.y, c.z);
-            glUniform1f(p["uPointRange" + i], l.range);
-        }
+        int& count = l.type == LightType::Directional ? passVariant_.directionalCount
+                                                      : passVariant_.pointCount;
+        int most = l.type == LightType::Directional ? kMaxDirectionalLights : kMaxPointLights;
+        count = std::min(count + 1, most);
     }
-    glUniform1i(p["uDirectionalCount"], directional);
-    glUniform1i(p["uPointCount"], point);
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
 
     const Matrix4 identity;
@@ -355,22 +370,66 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
         glDisable(GL_BLEND);
     }
     if (!pass.lines.empty()) {
+        current_ = line_.get();
         glUseProgram(line_->id);
         glUniformMatrix4fv((*line_)["uViewProjection"], 1, GL_FALSE, pass.viewProjection.m);
         glDisable(GL_CULL_FACE);
         for (int l : pass.lines) DrawLines(frame.lines[l]);
     }
+    pass_ = nullptr;
+    frame_ = nullptr;
+}
+
+void GlRenderer::SetPassUniforms(Program& p) {
+    const RenderFrame& frame = *frame_;
+    const CameraPass& pass = *pass_;
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, pass.viewProjection.m);
+    glUniform3f(p["uEyePosition"], pass.view.position.x, pass.view.position.y,
+                pass.view.position.z);
+    glUniform3f(p["uAmbient"], frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform1i(p["uTexture"], 0);
+    glUniform4f(p["uFogColor"], frame.fog.color.r, frame.fog.color.g, frame.fog.color.b,
+                frame.fog.color.a);
+    glUniform1f(p["uFogDensity"], frame.fog.density);
+    glUniform1f(p["uFogStart"], frame.fog.start);
+    glUniform1f(p["uFogEnd"], frame.fog.end);
+    int directional = 0, point = 0;
+    for (const LightDesc& l : frame.lights) {
+        if (!l.enabled) continue;
+        Vector3 c{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
+        if (l.type == LightType::Directional && directional < kMaxDirectionalLights) {
+            std::string i = "[" + std::to_string(directional++) + "]";
+            Vector3 d = l.direction.Normalized();
+            glUniform3f(p["uDirectionalDirection" + i], d.x, d.y, d.z);
+            glUniform3f(p["uDirectionalColor" + i], c.x, c.y, c.z);
+        } else if (l.type == LightType::Point && point < kMaxPointLights) {
+            std::string i = "[" + std::to_string(point++) + "]";
+            glUniform3f(p["uPointPosition" + i], l.position.x, l.position.y, l.position.z);
+            glUniform3f(p["uPointColor" + i], c.x, c.y, c.z);
+            glUniform1f(p["uPointRange" + i], l.range);
+        }
+    }
+    p.pass = passSerial_;
 }
 
 void GlRenderer::DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, const Matrix4& world) {
     if (!gpu.vao || gpu.indexCount == 0) return;
-    Program& p = *mesh_;
+    unsigned texture = material.texture ? TextureName(material.texture) : whiteTexture_;
+    MeshShaderVariant variant = passVariant_;
+    variant.textured = texture != whiteTexture_;
+    variant.unlit = material.unlit;
+    if (variant.unlit) variant.directionalCount = variant.pointCount = 0;
+    Program& p = MeshProgram(variant);
+    if (!p.id) return;
+    if (current_ != &p) {
+        glUseProgram(p.id);
+        current_ = &p;
+    }
+    if (p.pass != passSerial_) SetPassUniforms(p);
     glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, world.m);
     SetMatrix3(p["uNormalMatrix"], world.Inverse().Transpose());
     glUniform4f(p["uColor"], material.color.r, material.color.g, material.color.b,
                 material.color.a);
-    glUniform1i(p["uUnlit"], material.unlit ? 1 : 0);
-    unsigned texture = material.texture ? TextureName(material.texture) : whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, texture);
     bool mirrored = Mirrors(world);
     if (mirrored) glFrontFace(GL_CCW);

@@ -1,6 +1,7 @@
-// The OpenGL renderer: draws a RenderFrame with one lit, textured, fogged shader and a line
-// shader. Needs a current OpenGL 3.3 core (or ES 3.0) context, made by the window; entry
-// points come from libepoxy. Meshes and textures are uploaded once per version; static items
+// The OpenGL renderer: draws a RenderFrame with a lit, textured, fogged mesh shader (one
+// program per combination of fog mode, light counts and texturing in use) and a line shader.
+// Needs a current OpenGL 3.3 core (or ES 3.0) context, made by the window; entry points come
+// from libepoxy. Meshes and textures are uploaded once per version; static items
 // are drawn as merged batches; each camera culls by bounds. Front faces are the clockwise
 // side (our frame is left-handed and so is clip space, so nothing is mirrored).
 #pragma once
@@ -52,11 +53,20 @@ private:
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     static void Release(GpuMesh& gpu);
     void DrawPass(const RenderFrame& frame, const CameraPass& pass);
+    Program& MeshProgram(const MeshShaderVariant& variant);
+    void SetPassUniforms(Program& p);
     void DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, const Matrix4& world);
     void DrawLines(const LineBatch& lines);
 
     GlDialect dialect_;
-    std::unique_ptr<Program> mesh_, line_;
+    std::unique_ptr<Program> line_;
+    std::unordered_map<int, std::unique_ptr<Program>> meshPrograms_;  // by MeshShaderVariant::Key
+    // The camera pass being drawn: its uniforms go to each mesh program on first use.
+    const RenderFrame* frame_ = nullptr;
+    const CameraPass* pass_ = nullptr;
+    std::uint64_t passSerial_ = 0;
+    MeshShaderVariant passVariant_;
+    Program* current_ = nullptr;
     unsigned whiteTexture_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
     MeshTracker tracker_;

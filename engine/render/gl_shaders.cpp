@@ -27,62 +27,67 @@ void main() {
 }
 )";
 
-// Lighting: ambient plus Lambert terms of up to 4 directional and 8 point lights; point
-// lights fade with (1 - d / range)^2. Fog by distance from the eye (see FogMode).
+std::string MeshShaderDefines(const MeshShaderVariant& v) {
+    return "#define FOG_MODE " + std::to_string(v.fogMode) + "\n#define DIRECTIONAL_COUNT " +
+           std::to_string(v.directionalCount) + "\n#define POINT_COUNT " +
+           std::to_string(v.pointCount) + "\n#define TEXTURED " + (v.textured ? "1" : "0") +
+           "\n#define UNLIT " + (v.unlit ? "1" : "0") + "\n";
+}
+
+// Lighting: ambient plus Lambert terms of the directional and point lights; point lights fade
+// with (1 - d / range)^2. Fog by distance from the eye (see FogMode). The counts, the fog mode
+// and whether to sample the texture are compiled in (see MeshShaderVariant): a software
+// rasteriser runs every side of a branch, so what a draw does not need must not be there.
 const char* const kMeshFragmentShader = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform int uUnlit;
 uniform vec3 uAmbient;
-uniform int uDirectionalCount;
 uniform vec3 uDirectionalDirection[4];
 uniform vec3 uDirectionalColor[4];
-uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
 uniform vec3 uEyePosition;
-uniform int uFogMode;  // 0 off, 1 exponential squared, 2 exponential, 3 linear
 uniform vec4 uFogColor;
 uniform float uFogDensity;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 lit = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uDirectionalCount) break;
-            light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-        }
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPointCount) break;
-            vec3 toLight = uPointPosition[i] - vWorldPosition;
-            float d = length(toLight);
-            float fade = clamp(1.0 - d / max(uPointRange[i], 1e-4), 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * fade * fade;
-        }
-        lit *= light;
+#if !UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < DIRECTIONAL_COUNT; ++i)
+        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        vec3 toLight = uPointPosition[i] - vWorldPosition;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d / max(uPointRange[i], 1e-4), 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, toLight / max(d, 1e-4)), 0.0) * fade * fade;
     }
-    if (uFogMode != 0) {
-        float d = distance(vWorldPosition, uEyePosition);
-        float keep;
-        if (uFogMode == 1) {
-            float x = uFogDensity * d;
-            keep = exp(-x * x);
-        } else if (uFogMode == 2) {
-            keep = exp(-uFogDensity * d);
-        } else {
-            keep = (uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4);
-        }
-        lit = mix(uFogColor.rgb, lit, clamp(keep, 0.0, 1.0));
-    }
+    lit *= light;
+#endif
+#if FOG_MODE != 0
+    float d = distance(vWorldPosition, uEyePosition);
+#if FOG_MODE == 1
+    float x = uFogDensity * d;
+    float keep = exp(-x * x);
+#elif FOG_MODE == 2
+    float keep = exp(-uFogDensity * d);
+#else
+    float keep = (uFogEnd - d) / max(uFogEnd - uFogStart, 1e-4);
+#endif
+    lit = mix(uFogColor.rgb, lit, clamp(keep, 0.0, 1.0));
+#endif
     fragColor = vec4(lit, base.a);
 }
 )";

@@ -14,6 +14,25 @@ std::string GlslHeader(GlDialect dialect);
 inline constexpr int kMaxDirectionalLights = 4;
 inline constexpr int kMaxPointLights = 8;
 
+// What one compiled mesh shader does: the fog mode (0 off, 1 exponential squared,
+// 2 exponential, 3 linear), how many lights it adds up, whether it samples the texture (an
+// untextured draw would sample white) and whether it skips lighting.
+struct MeshShaderVariant {
+    int fogMode = 0;
+    int directionalCount = 0;
+    int pointCount = 0;
+    bool textured = false;
+    bool unlit = false;
+
+    // A small number unique to the variant, for keying a table of programs.
+    int Key() const {
+        return (((fogMode * 5 + directionalCount) * 9 + pointCount) * 2 + textured) * 2 + unlit;
+    }
+};
+
+// The #define lines that select a variant; they go between the header and the body.
+std::string MeshShaderDefines(const MeshShaderVariant& variant);
+
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 extern const char* const kLineVertexShader;

@@ -32,3 +32,14 @@ add_test(NAME render.app_screenshot
 set_tests_properties(render.app_screenshot PROPERTIES
   TIMEOUT 300
   ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0${korvel_gl_asan_options}")
+
+# The OpenGL ES 3.0 dialect of the renderer, in its own binary (one GL context per process).
+add_executable(korvel_tests_render_gles ${CMAKE_CURRENT_LIST_DIR}/gles/es_dialect_check.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp)
+target_link_libraries(korvel_tests_render_gles PRIVATE korvel_render GTest::gtest)
+target_include_directories(korvel_tests_render_gles PRIVATE ${PROJECT_SOURCE_DIR})
+add_test(NAME render.gles_dialect
+  COMMAND ${KORVEL_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:korvel_tests_render_gles>)
+set_tests_properties(render.gles_dialect PROPERTIES
+  TIMEOUT 300
+  ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/gl/lsan.supp:print_suppressions=0${korvel_gl_asan_options}")

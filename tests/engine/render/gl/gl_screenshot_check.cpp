@@ -26,7 +26,9 @@ TEST_F(GlScreen, FogShowsTheFogColourAtTheFarPlane) {
     struct Case {
         FogMode mode;
         float density, start, end;
-    } cases[] = {{FogMode::ExponentialSquared, 0.08f, 0, 0}, {FogMode::Linear, 0, 0, 90}};
+    } cases[] = {{FogMode::ExponentialSquared, 0.08f, 0, 0},
+                 {FogMode::Exponential, 0.05f, 0, 0},
+                 {FogMode::Linear, 0, 0, 90}};
     for (const Case& c : cases) {
         f.fog = {true, fogColor, c.density, c.mode, c.start, c.end};
         renderer_->Render(f);
