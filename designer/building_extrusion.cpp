@@ -13,10 +13,6 @@ namespace korvel {
 
 namespace {
 
-bool IsFinite(Vector3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Twice the signed area in the (x, z) plan, positive when the points run counter-clockwise
 // with x to the right and z up the page. Double keeps large city coordinates exact enough.
 double SignedArea2(const List<Vector3>& print) {
@@ -39,7 +35,7 @@ std::string PickBuildingWallMaterial() {
 bool TesmoBuildGen::ExtrudePrint(List<Vector3> newPrint, float newHeight) {
     const int n = newPrint.Count();
     if (n < 3 || !std::isfinite(newHeight) ||
-        !std::all_of(newPrint.begin(), newPrint.end(), IsFinite))
+        !std::all_of(newPrint.begin(), newPrint.end(), [](Vector3 p) { return IsFinite(p); }))
         return false;
     // The tables below are written for a footprint running clockwise in the plan; one running
     // the other way gets each wall triangle and the roof polygon turned round, so its walls

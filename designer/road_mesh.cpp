@@ -11,10 +11,6 @@ namespace {
 
 constexpr float kMaxMitre = 4.0f;  // half widths
 
-bool Finite(Vector3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Unit direction in the plan, or zero.
 Vector3 Flat(Vector3 d) {
     return Vector3{d.x, 0, d.z}.Normalized();
@@ -60,7 +56,7 @@ std::vector<Vector3> SortedDirections(Vector3 node, std::span<const Vector3> tow
     std::vector<Vector3> dirs;
     for (Vector3 t : towards) {
         const Vector3 d = Flat(t - node);
-        if (Finite(t) && d.SqrMagnitude() > 0) dirs.push_back(d);
+        if (IsFinite(t) && d.SqrMagnitude() > 0) dirs.push_back(d);
     }
     std::sort(dirs.begin(), dirs.end(),
               [](Vector3 a, Vector3 b) { return Bearing(a) < Bearing(b); });
@@ -73,7 +69,7 @@ Mesh Ribbon(std::span<const Vector3> centre, float width, float startTrim, float
     Mesh mesh;
     mesh.name = "Road";
     if (!(width > 0) || !std::isfinite(width) || !std::isfinite(startTrim) ||
-        !std::isfinite(endTrim) || !std::all_of(centre.begin(), centre.end(), Finite))
+        !std::isfinite(endTrim) || !std::all_of(centre.begin(), centre.end(), [](Vector3 p) { return IsFinite(p); }))
         return mesh;
     const std::vector<Vector3> line = Trimmed(centre, startTrim, endTrim);
     if (line.size() < 2) return mesh;
@@ -121,7 +117,7 @@ Mesh Intersection(Vector3 node, std::span<const Vector3> towards, float width, f
     Mesh mesh;
     mesh.name = "Intersection";
     const std::vector<Vector3> dirs = SortedDirections(node, towards);
-    if (dirs.size() < 2 || !Finite(node) || !(width > 0) || !std::isfinite(width) ||
+    if (dirs.size() < 2 || !IsFinite(node) || !(width > 0) || !std::isfinite(width) ||
         !std::isfinite(trim))
         return mesh;
     const float half = width * 0.5f;

@@ -9,10 +9,6 @@ namespace korvel {
 
 namespace {
 
-bool IsFinite(Vector3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // The distance as the log shows numbers: the shortest text that reads back the same float.
 std::string DecimalText(float v) {
     char buffer[32];

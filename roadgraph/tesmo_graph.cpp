@@ -16,10 +16,6 @@ namespace korvel {
 
 namespace {
 
-bool IsFinite(Vector3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Tag and layer named `tag`; a layer the scene does not define is left as it is.
 void TagAndLayer(SceneObject& o, const std::string& tag) {
     o.SetTag(tag);

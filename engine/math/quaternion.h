@@ -40,6 +40,9 @@ constexpr float Dot(const Quaternion& a, const Quaternion& b) {
 float Angle(const Quaternion& a, const Quaternion& b);
 // Spherical interpolation along the shorter arc; t limited to [0, 1].
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+inline bool IsFinite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 // Turns a towards b by at most maxDegrees.
 Quaternion RotateTowards(const Quaternion& a, const Quaternion& b, float maxDegrees);
 bool ApproxEqual(const Quaternion& a, const Quaternion& b, float toleranceDegrees = 1e-3f);

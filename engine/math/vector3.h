@@ -47,6 +47,7 @@ constexpr Vector3 Cross(Vector3 a, Vector3 b) {
 }
 constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
+inline bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // t is limited to [0, 1].
 Vector3 Lerp(Vector3 a, Vector3 b, float t);

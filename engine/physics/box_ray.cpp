@@ -1,5 +1,7 @@
 #include "engine/physics/box_ray.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -36,6 +38,25 @@ std::optional<BoxEntry> EnterBox(const btVector3& from, const btVector3& to,
     e.normal = btVector3(0, 0, 0);
     e.normal[axis] = side;
     return e;
+}
+
+// Where a ray from `o` along unit `d` leaves the box [lo, hi]; negative when it misses it.
+float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
+    float tNear = 0, tFar = std::numeric_limits<float>::infinity();
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(ds[k]) < 1e-12f) {
+            if (os[k] < los[k] || os[k] > his[k]) return -1;
+            continue;
+        }
+        float t0 = (los[k] - os[k]) / ds[k], t1 = (his[k] - os[k]) / ds[k];
+        if (t0 > t1) std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar) return -1;
+    }
+    return tFar;
 }
 
 }  // namespace korvel::physics_detail

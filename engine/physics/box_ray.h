@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "engine/math/vector3.h"
+
 namespace korvel::physics_detail {
 
 struct BoxEntry {
@@ -19,5 +21,9 @@ struct BoxEntry {
 // solid does not hit it); a segment starting on a face and going in hits at fraction 0.
 std::optional<BoxEntry> EnterBox(const btVector3& from, const btVector3& to,
                                  const btVector3& half);
+
+// Where a ray from `o` along unit `d` leaves the axis-aligned box [lo, hi]: the far end of
+// the broadphase bounds a cast must search. Negative when the ray misses the box.
+float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi);
 
 }  // namespace korvel::physics_detail

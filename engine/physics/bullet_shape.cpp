@@ -14,14 +14,13 @@ constexpr float kDefaultMargin = 0.04f;
 
 btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float PositiveOr(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 
 std::unique_ptr<btCollisionShape> MakeBox(const BoxShape& s) {
     btVector3 half(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y),
                    std::fabs(s.halfExtents.z));
-    if (!Finite({half.x(), half.y(), half.z()})) ThrowEngineError("box shape with non-finite size");
+    if (!IsFinite({half.x(), half.y(), half.z()})) ThrowEngineError("box shape with non-finite size");
     auto box = std::make_unique<btBoxShape>(half);
     // Bullet keeps the margin inside the box; a box thinner than twice the margin needs a
     // smaller one or its surface would sit outside the given size.
@@ -32,7 +31,7 @@ std::unique_ptr<btCollisionShape> MakeBox(const BoxShape& s) {
 }  // namespace
 
 BulletShape::BulletShape(const Shape& shape) : center_(shape.center) {
-    if (!Finite(center_)) ThrowEngineError("shape with a non-finite center");
+    if (!IsFinite(center_)) ThrowEngineError("shape with a non-finite center");
     btVector3 offset = ToBt(center_);
     if (auto* box = std::get_if<BoxShape>(&shape.kind)) {
         child_ = MakeBox(*box);
@@ -52,7 +51,7 @@ BulletShape::BulletShape(const Shape& shape) : center_(shape.center) {
                 ThrowEngineError("mesh shape: triangle index " + std::to_string(i) +
                                  " is outside the " + std::to_string(vertexCount) + " vertices");
         for (Vector3 v : mesh->vertices)
-            if (!Finite(v)) ThrowEngineError("mesh shape: a vertex is not finite");
+            if (!IsFinite(v)) ThrowEngineError("mesh shape: a vertex is not finite");
         if (mesh->triangles.empty()) {
             child_ = std::make_unique<btEmptyShape>();
         } else {
@@ -64,7 +63,7 @@ BulletShape::BulletShape(const Shape& shape) : center_(shape.center) {
                 static_cast<int>(3 * sizeof(int)), vertexCount, meshVertices_.data(),
                 static_cast<int>(3 * sizeof(float)));
             auto bvh = std::make_unique<btBvhTriangleMeshShape>(meshInterface_.get(), true);
-            if (Finite(mesh->scale) && mesh->scale != Vector3(1, 1, 1))
+            if (IsFinite(mesh->scale) && mesh->scale != Vector3(1, 1, 1))
                 bvh->setLocalScaling(ToBt(mesh->scale));
             child_ = std::move(bvh);
         }

@@ -46,13 +46,6 @@ BodyType TypeFor(Role role, const RigidBody* rb) {
 bool ValidMass(float kg) {
     return std::isfinite(kg) && kg > 0;
 }
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool Finite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 void ReportError(const Component& c, const std::string& what) {
     Log::Error("object \"" + c.object().path() + "\": " + c.typeName() + ": " + what);
 }
@@ -154,7 +147,7 @@ void PhysicsSystem::CreateBody(Collider& c) {
     const ShapeKey key = c.Key(scale);
     if (c.shapeFailed_ && key == c.appliedKey_) return;  // reported once; wait for a change
 
-    if (!Finite(p.position()) || !Finite(p.rotation())) {
+    if (!IsFinite(p.position()) || !IsFinite(p.rotation())) {
         if (!c.syncFailed_)
             ReportError(c, "the object's placement is not finite; it has no body until it is");
         c.syncFailed_ = true;
@@ -455,7 +448,7 @@ void PhysicsSystem::SyncPlacements() {
         const Vector3 pos = p.position();
         const Quaternion rot = p.rotation();
         if (pos == c->syncedPosition_ && rot == c->syncedRotation_) continue;
-        if (!Finite(pos) || !Finite(rot)) continue;  // the next step reports it
+        if (!IsFinite(pos) || !IsFinite(rot)) continue;  // the next step reports it
         world_.SetPose(b, pos, rot);
         c->syncedPosition_ = pos;
         c->syncedRotation_ = rot;

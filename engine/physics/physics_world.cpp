@@ -18,10 +18,6 @@ using physics_detail::ToBt;
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 void CheckLayer(int layer) {
     if (layer < 0 || layer > 31)
         ThrowEngineError("physics layer " + std::to_string(layer) + " is outside 0..31");
@@ -31,11 +27,11 @@ void CheckMass(float kg) {
         ThrowEngineError("a body's mass must be a positive number of kilograms");
 }
 void CheckVector(Vector3 v, const char* what) {
-    if (!Finite(v)) ThrowEngineError(std::string(what) + " is not finite");
+    if (!IsFinite(v)) ThrowEngineError(std::string(what) + " is not finite");
 }
 btTransform MakeTransform(Vector3 position, const Quaternion& rotation) {
     CheckVector(position, "body position");
-    if (!Finite(rotation)) ThrowEngineError("body rotation is not finite");
+    if (!IsFinite(rotation)) ThrowEngineError("body rotation is not finite");
     return btTransform(ToBt(rotation.Normalized()), ToBt(position));
 }
 // Fraction lost per second -> Bullet's damping, which is the same per-second fraction.

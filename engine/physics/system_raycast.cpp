@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/time.h"
+#include "engine/physics/box_ray.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/world_internal.h"
@@ -12,6 +13,7 @@ namespace korvel {
 
 using physics_detail::DataOf;
 using physics_detail::FromBt;
+using physics_detail::ExitDistance;
 using physics_detail::ToBt;
 
 namespace {
@@ -31,35 +33,12 @@ struct ColliderRay : btCollisionWorld::ClosestRayResultCallback {
     LayerMask mask;
 };
 
-// Where a ray from `o` along unit `d` leaves the box [lo, hi]; negative when it misses it.
-float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
-    float tNear = 0, tFar = std::numeric_limits<float>::infinity();
-    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
-    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
-    for (int k = 0; k < 3; ++k) {
-        if (std::fabs(ds[k]) < 1e-12f) {
-            if (os[k] < los[k] || os[k] > his[k]) return -1;
-            continue;
-        }
-        float t0 = (los[k] - os[k]) / ds[k], t1 = (his[k] - os[k]) / ds[k];
-        if (t0 > t1) std::swap(t0, t1);
-        tNear = std::max(tNear, t0);
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar) return -1;
-    }
-    return tFar;
-}
-
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 std::optional<RayHit> PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                              LayerMask mask) {
     const Vector3 dir = direction.Normalized();
-    if (!Finite(origin) || dir == Vector3{} || std::isnan(maxDistance) || maxDistance <= 0 ||
+    if (!IsFinite(origin) || dir == Vector3{} || std::isnan(maxDistance) || maxDistance <= 0 ||
         world_.BodyCount() == 0)
         return std::nullopt;
     if (Time::frameCount() != placementsSyncedFrame_) SyncPlacements();

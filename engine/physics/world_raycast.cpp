@@ -10,6 +10,7 @@ namespace korvel {
 
 using physics_detail::BodyData;
 using physics_detail::DataOf;
+using physics_detail::ExitDistance;
 using physics_detail::FromBt;
 using physics_detail::RayFilter;
 using physics_detail::RayResult;
@@ -96,25 +97,6 @@ struct ExactRay : btBroadphaseRayCallback {
     btTransform fromT, toT;
     btCollisionWorld::RayResultCallback& result;
 };
-
-// Where a ray from `o` along unit `d` leaves the box [lo, hi]; negative when it misses it.
-float ExitDistance(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi) {
-    float tNear = 0, tFar = std::numeric_limits<float>::infinity();
-    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
-    const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
-    for (int k = 0; k < 3; ++k) {
-        if (std::fabs(ds[k]) < 1e-12f) {
-            if (os[k] < los[k] || os[k] > his[k]) return -1;
-            continue;
-        }
-        float t0 = (los[k] - os[k]) / ds[k], t1 = (his[k] - os[k]) / ds[k];
-        if (t0 > t1) std::swap(t0, t1);
-        tNear = std::max(tNear, t0);
-        tFar = std::min(tFar, t1);
-        if (tNear > tFar) return -1;
-    }
-    return tFar;
-}
 
 }  // namespace
 
