@@ -39,7 +39,8 @@ const nlohmann::json* Dumped(const nlohmann::json& dump, const std::string& path
 }
 
 TEST(CircuitScene, FollowedCarsLapTheCircuitOnTheHeightField) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     const std::vector<std::string> args = {"--headless", "--scene", "circuit", "--frames",
                                            "750",        "--dt",    "0.02"};
     KorvelRun run = RunKorvelExe(args, data);

@@ -7,7 +7,8 @@
 using namespace korvel::testing;
 
 TEST(CityScene, AGridOfRoadsBecomesNineBlocksOfBuildings) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     ASSERT_FALSE(data.empty());
     KorvelRun run = RunKorvelExe({"--headless", "--scene", "city", "--frames", "60"}, data);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;

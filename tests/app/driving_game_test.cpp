@@ -68,7 +68,8 @@ StoredValues ReadStore(const std::string& data) {
 }
 
 TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     ASSERT_FALSE(data.empty());
 
     KorvelRun game = Play("drive_items", data, true);
@@ -108,7 +109,8 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
     };
     for (const Case& c : {Case{"drive_fuel", "SCORE: "}, Case{"drive_checkpoints", "Your time: "}}) {
         SCOPED_TRACE(c.scene);
-        const std::string data = MakeTempFolder();
+        const TempFolder folder;
+        const std::string data = folder.path().string();
         KorvelRun run = Play(c.scene, data, true);
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
         EXPECT_FALSE(HasErrorLine(run.errorOutput)) << run.errorOutput;

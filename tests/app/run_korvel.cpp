@@ -10,12 +10,6 @@
 
 namespace korvel::testing {
 
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
-
 KorvelRun RunKorvelExe(const std::vector<std::string>& args, const std::string& dataDir) {
     KorvelRun run;
     const std::string dumpPath = dataDir + "/dump.json";

@@ -3,10 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/engine/settings/temp_folder.h"
+
 #include <string>
 #include <vector>
 
 namespace korvel::testing {
+
+// A fresh folder per test, removed afterwards.
+using test_support::TempFolder;
 
 struct KorvelRun {
     int exitStatus = -1;
@@ -16,9 +21,6 @@ struct KorvelRun {
 
 // dataDir becomes KORVEL_DATA_DIR so the settings store of the run is the test's own.
 KorvelRun RunKorvelExe(const std::vector<std::string>& args, const std::string& dataDir);
-
-// A fresh empty folder under the system's temporary folder.
-std::string MakeTempFolder();
 
 // The components of type `type` on the dumped object at `path` (all objects of that path).
 std::vector<nlohmann::json> DumpedComponents(const nlohmann::json& dump, const std::string& path,

@@ -8,7 +8,8 @@
 using namespace korvel::testing;
 
 TEST(SampleScene, SpawnsBlinksAndCountsLaunchesAcrossRuns) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     ASSERT_FALSE(data.empty());
     const std::vector<std::string> args = {"--headless", "--scene", "sample", "--frames", "61",
                                            "--dt", "0.016667"};
@@ -40,7 +41,8 @@ TEST(SampleScene, SpawnsBlinksAndCountsLaunchesAcrossRuns) {
 }
 
 TEST(SampleScene, StartUpFaultsEndWithOneLineAndAStatus) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -58,7 +60,8 @@ TEST(SampleScene, StartUpFaultsEndWithOneLineAndAStatus) {
 }
 
 TEST(SampleScene, ASceneFileWithAnUnknownComponentIsRefusedWithItsPath) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     const std::string scene = data + "/broken.scene.json";
     std::ofstream(scene) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})";
     KorvelRun run = RunKorvelExe({"--headless", "--scene", scene, "--frames", "1"}, data);

@@ -19,7 +19,8 @@ const nlohmann::json* DumpedObject(const nlohmann::json& dump, const std::string
 }  // namespace
 
 TEST(ShowcaseScene, ClicksPressTheButtonsAndTheShuttleRuns) {
-    const std::string data = MakeTempFolder();
+    const TempFolder folder;
+    const std::string data = folder.path().string();
     ASSERT_FALSE(data.empty());
     // Mouse points have their origin at the bottom left of the 1280 x 720 headless screen; the
     // buttons stand 160 to 196 pixels from the top.

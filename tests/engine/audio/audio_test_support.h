@@ -1,8 +1,6 @@
 // Helpers of the audio tests: synthetic clips and a scratch folder that is removed afterwards.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/clip_samples.h"
+#include "tests/engine/settings/temp_folder.h"
 
 namespace korvel::test {
 
@@ -53,24 +52,6 @@ inline bool WriteWav(const std::filesystem::path& file, const ClipSamples& clip)
     return static_cast<bool>(f);
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvel-audio-XXXXXX");
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchFolder = test_support::TempFolder;
 
 }  // namespace korvel::test

@@ -30,6 +30,7 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Names of the entries directly in the folder, sorted.
     std::vector<std::string> Names() const {
