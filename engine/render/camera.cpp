@@ -53,11 +53,12 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-Camera* Camera::main() {
-    std::vector<Camera*> all = allCameras();
-    for (Camera* c : all)
+Camera* Camera::main() { return MainOf(allCameras()); }
+
+Camera* Camera::MainOf(const std::vector<Camera*>& enabled) {
+    for (Camera* c : enabled)
         if (c->object().CompareTag(kMainCameraTag)) return c;
-    return all.empty() ? nullptr : all.front();
+    return enabled.empty() ? nullptr : enabled.front();
 }
 
 Camera* Camera::current() {

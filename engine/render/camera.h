@@ -48,6 +48,8 @@ class Camera : public Component {
     // The main camera: the first enabled camera of an active object tagged "MainCamera", else
     // the first enabled camera of the scene; null when no camera is enabled.
     static Camera* main();
+    // The same choice among `enabled` (every enabled camera, in scene order).
+    static Camera* MainOf(const std::vector<Camera*>& enabled);
     // Every enabled camera on an active object, in scene order.
     static std::vector<Camera*> allCameras();
     // The camera whose AfterCameraRender callbacks are running; null outside them.

@@ -73,7 +73,12 @@ void RenderSystem::Render(Scene& scene) {
     // The scene's things are gathered after the callbacks, so nothing they destroyed at once
     // is in the frame.
     ForgetRetired();
-    CollectDrawables(scene, frame_, textures_, *spriteQuad_);
+    // The cameras gathered above, less any a callback switched off or destroyed.
+    std::vector<Camera*> enabled;
+    for (Handle h : handles)
+        if (auto* c = static_cast<Camera*>(Registered::Resolve(h)); c && c->isActiveAndEnabled())
+            enabled.push_back(c);
+    CollectDrawables(scene, frame_, textures_, *spriteQuad_, Camera::MainOf(enabled));
     widgets_ = BuildWidgetOverlay(
         scene, {static_cast<float>(frame_.screenWidth), static_cast<float>(frame_.screenHeight)},
         textures_);

@@ -131,11 +131,11 @@ struct Collector {
 }  // namespace
 
 void CollectDrawables(const Scene& scene, RenderFrame& frame, TextureCache& textures,
-                      const Mesh& spriteQuad) {
+                      const Mesh& spriteQuad, const Camera* mainCamera) {
     frame.items.clear();
     frame.lights.clear();
     // One walk over the scene, in scene order, for every kind of renderer and light.
-    Collector collect{frame, textures, spriteQuad, Camera::main()};
+    Collector collect{frame, textures, spriteQuad, mainCamera};
     for (SceneObject* o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         for (const auto& c : o->components())

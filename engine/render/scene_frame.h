@@ -21,8 +21,8 @@ DrawMaterial LookOf(const Material* material, TextureCache& textures);
 // Fills frame.cameras; `cameras` gets the component of each entry.
 void CollectCameras(const Scene& scene, RenderFrame& frame, std::vector<Camera*>& cameras);
 // Fills frame.items, lights, fog and ambient. `spriteQuad` is the 1 x 1 two-sided quad
-// sprites are drawn with.
+// sprites are drawn with; billboards and particles face `mainCamera` (may be null).
 void CollectDrawables(const Scene& scene, RenderFrame& frame, TextureCache& textures,
-                      const Mesh& spriteQuad);
+                      const Mesh& spriteQuad, const Camera* mainCamera);
 
 }  // namespace korvel
