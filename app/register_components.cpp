@@ -2,7 +2,7 @@
 #include "app/sample/grid_city_demo.h"
 #include "app/sample/sample_components.h"
 #include "app/sample/showcase_controls.h"
-#include "designer/register_city_components.h"
+#include "roadgraph/city/register_city_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/register_render_components.h"

@@ -1,11 +1,15 @@
-# korvel_library(NAME DIRS... DEPS ...): a static library of every .cpp below the given
-# folders (relative to the repository root), include root = repository root.
+# korvel_library(NAME DIRS... [EXCLUDE dirs...] DEPS ...): a static library of every .cpp below
+# the given folders (relative to the repository root) except those below EXCLUDE, include root =
+# repository root.
 function(korvel_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "designer/tesmo_cell.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "engine/render/mesh_holder.h"
 #include "roadgraph/tesmo_graph.h"
 

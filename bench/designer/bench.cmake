@@ -5,7 +5,7 @@ find_package(CGAL QUIET)
 if(CGAL_FOUND)
   add_executable(ear_clipper_benchmark
     ${CMAKE_CURRENT_LIST_DIR}/ear_clipper_benchmark.cpp
-    ${PROJECT_SOURCE_DIR}/designer/ear_clipper.cpp)
+    ${PROJECT_SOURCE_DIR}/designer/geometry/ear_clipper.cpp)
   target_include_directories(ear_clipper_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(ear_clipper_benchmark PRIVATE CGAL::CGAL benchmark::benchmark)
   list(APPEND bench_targets ear_clipper_benchmark)
@@ -17,9 +17,11 @@ endif()
 # engine core, so the bench builds without the scene-side libraries.
 pkg_check_modules(POLYCLIPPING_BENCH REQUIRED IMPORTED_TARGET polyclipping)
 set(city_generation_sources)
-foreach(file block_inset building_extrusion building_style cell_plan clipper_paths ear_clipper
-        lot_subdivision mesh_append plan_polygon tesmo_building_gen tesmo_panel)
-  list(APPEND city_generation_sources ${PROJECT_SOURCE_DIR}/designer/${file}.cpp)
+foreach(file block_inset building_style cell_plan clipper_paths lot_subdivision tesmo_building_gen)
+  list(APPEND city_generation_sources ${PROJECT_SOURCE_DIR}/roadgraph/city/${file}.cpp)
+endforeach()
+foreach(file building_extrusion ear_clipper mesh_append plan_polygon tesmo_panel)
+  list(APPEND city_generation_sources ${PROJECT_SOURCE_DIR}/designer/geometry/${file}.cpp)
 endforeach()
 add_executable(city_generation_benchmark ${CMAKE_CURRENT_LIST_DIR}/city_generation_benchmark.cpp
   ${city_generation_sources})

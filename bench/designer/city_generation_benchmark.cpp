@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "designer/cell_plan.h"
+#include "roadgraph/city/cell_plan.h"
 
 namespace {
 

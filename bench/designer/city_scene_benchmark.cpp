@@ -8,8 +8,8 @@
 #include <chrono>
 #include <vector>
 
-#include "designer/register_city_components.h"
-#include "designer/tesmo_cell.h"
+#include "roadgraph/city/register_city_components.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "engine/component_api.h"
 #include "engine/physics/physics_system.h"
 #include "roadgraph/tesmo_graph.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/ear_clipper.h"
+#include "designer/geometry/ear_clipper.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+#include "roadgraph/city/register_city_components.h"
+
+#include "roadgraph/city/road_junction.h"
+#include "roadgraph/city/tesmo_cell.h"
+#include "roadgraph/city/tesmo_road_mesh.h"
+#include "engine/scene/component_types.h"
+
+namespace korvel {
+
+void RegisterCityComponents() {
+    ComponentTypes::Register<TesmoCell>("TesmoCell");
+    ComponentTypes::Register<TesmoRoadMesh>("TesmoRoadMesh");
+    ComponentTypes::Register<RoadJunction>("RoadJunction");
+}
+
+}  // namespace korvel

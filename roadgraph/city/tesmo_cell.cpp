@@ -1,0 +1,222 @@
+#include "roadgraph/city/tesmo_cell.h"
+
+#include <string>
+#include <utility>
+
+#include "designer/geometry/building_extrusion.h"
+#include "engine/component_api.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/render/mesh_holder.h"
+#include "engine/render/mesh_renderer.h"
+#include "roadgraph/tesmo_graph.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr float kSurfaceLift = 0.05f;  // metres above the ground, clear of the terrain
+constexpr float kProbeHeight = 1000;   // metres above a point where the terrain ray starts
+
+// Facade parts have no resource of their own: plain colours.
+const Color kFacadeWall{0.85f, 0.82f, 0.76f, 1};
+const Color kGlass{0.35f, 0.5f, 0.65f, 1};
+const Color kWindowBoard{0.2f, 0.2f, 0.22f, 1};
+const Color kDoor{0.4f, 0.26f, 0.15f, 1};
+
+// A child showing one mesh: a shared material resource when there is one, else a colour.
+SceneObject& MeshChild(SceneObject& parent, std::string name, Mesh mesh, const char* material,
+                       Color fallback, bool withCollider) {
+    SceneObject& child = parent.scene().CreateObject(std::move(name), &parent);
+    auto& holder = child.AddComponent<MeshHolder>();
+    holder.mesh = std::move(mesh);
+    holder.mesh.MarkChanged();
+    auto& renderer = child.AddComponent<MeshRenderer>();
+    Material* shared = material ? Resources::Load<Material>(material) : nullptr;
+    if (shared)
+        renderer.SetSharedMaterial(shared);
+    else
+        renderer.material().color = fallback;
+    if (withCollider)
+        child.AddComponent<MeshCollider>().SetMesh(std::make_shared<const Mesh>(holder.mesh));
+    return child;
+}
+
+}  // namespace
+
+TesmoCell::TesmoCell(const TesmoCell& other)
+    : GraphCell(other),
+      buildingType(other.buildingType),
+      growthRate(other.growthRate),
+      roadWidth(other.roadWidth),
+      seedValue(other.seedValue),
+      minDegree(other.minDegree),
+      maxDegree(other.maxDegree),
+      minSegmentSize(other.minSegmentSize),
+      maxSegmentSize(other.maxSegmentSize),
+      snapSize(other.snapSize),
+      connectivity(other.connectivity),
+      lotsUseRoadHeight(other.lotsUseRoadHeight),
+      buildingsPerFrame(other.buildingsPerFrame) {}
+
+void TesmoCell::OnCreate() {
+    EnsureParts();
+}
+
+void TesmoCell::OnDisabled() {
+    StopSequence("UpdateCell");
+    running_.reset();  // the stopped sequence is dropped later; this cell is free at once
+}
+
+void TesmoCell::EnsureParts() {
+    if (surface_) return;
+    SceneObject& self = object();
+    // Meshes are in world positions.
+    self.placement().SetPosition(Vector3::Zero());
+    self.placement().SetRotation(Quaternion::Identity());
+    if (graph) {
+        self.SetTag(graph->cellTag);
+        const int layer = Layers::NameToLayer(graph->cellTag);
+        if (layer >= 0) self.SetLayer(layer);
+    }
+    surface_ = self.GetComponent<MeshHolder>();
+    if (!surface_) surface_ = &self.AddComponent<MeshHolder>();
+    renderer_ = self.GetComponent<MeshRenderer>();
+    if (!renderer_) renderer_ = &self.AddComponent<MeshRenderer>();
+    renderer_->material().SetColor("_Color", RandomColor());
+    collider_ = self.GetComponent<MeshCollider>();
+    if (!collider_) collider_ = &self.AddComponent<MeshCollider>();
+}
+
+CellParameters TesmoCell::Parameters() const {
+    CellParameters p;
+    p.buildingType = buildingType;
+    p.growthRate = growthRate;
+    p.roadWidth = roadWidth;
+    p.seedValue = seedValue;
+    p.minDegree = minDegree;
+    p.maxDegree = maxDegree;
+    p.minSegmentSize = minSegmentSize;
+    p.maxSegmentSize = maxSegmentSize;
+    p.snapSize = snapSize;
+    p.connectivity = connectivity;
+    return p;
+}
+
+std::vector<Vector3> TesmoCell::CyclePositions() const {
+    std::vector<Vector3> out;
+    out.reserve(cycleNodes.size());
+    // A node destroyed since the cycle was found leaves its place out; a cycle left with
+    // too few nodes is refused by the planning.
+    for (const Ref<TesmoNode>& n : cycleNodes)
+        if (const TesmoNode* node = n.get()) out.push_back(node->position);
+    return out;
+}
+
+HeightAt TesmoCell::GroundHeight(std::vector<Vector3> cycle) const {
+    const int terrain = graph ? Layers::NameToLayer(graph->terrainTag) : -1;
+    if (lotsUseRoadHeight || terrain < 0)
+        return [cycle = std::move(cycle)](Vector2z p) { return RoadHeightAt(cycle, p); };
+    return [cycle = std::move(cycle), mask = LayerMask::Of(terrain)](Vector2z p) {
+        if (auto hit =
+                Physics::Raycast({p.x, kProbeHeight, p.z}, Vector3::Down(), 2 * kProbeHeight, mask))
+            return hit->point.y;
+        return RoadHeightAt(cycle, p);
+    };
+}
+
+void TesmoCell::ClearBuildings() {
+    for (const Ref<SceneObject>& b : buildings)
+        if (SceneObject* o = b.get()) o->scene().DestroyAtOnce(*o);
+    buildings.clear();
+}
+
+void TesmoCell::UpdateCell() {
+    if (processing()) {
+        Log::Error(kCellStillProcessing);
+        return;
+    }
+    EnsureParts();
+    std::vector<Vector3> cycle = CyclePositions();
+    const HeightAt height = GroundHeight(cycle);
+    CellPlan plan = PlanCell(cycle, Parameters(), height);
+    lastRefusal_ = plan.refusal;
+
+    ClearBuildings();
+    surface_->mesh = CellSurface(plan.pieces, height, kSurfaceLift);
+    surface_->mesh.MarkChanged();
+    collider_->SetMesh(
+        surface_->mesh.vertices.empty() ? nullptr : std::make_shared<const Mesh>(surface_->mesh));
+    lots = plan.lots;
+    if (plan.buildings.empty()) return;
+    auto running = std::make_shared<int>(0);
+    running_ = running;
+    StartSequence(Generate(std::move(running), std::move(plan)), "UpdateCell");
+}
+
+Sequence TesmoCell::Generate(std::shared_ptr<int> running, CellPlan plan) {
+    const int perFrame = std::max(buildingsPerFrame, 1);
+    int raised = 0;
+    for (const PlannedBuilding& building : plan.buildings) {
+        if (raised > 0 && raised % perFrame == 0) co_await NextFrame{};
+        RaiseBuilding(building, raised++);
+    }
+    running.reset();
+}
+
+void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
+    BuildingMeshes meshes = BuildBuilding(building, buildingType);
+    SceneObject& root =
+        object().scene().CreateObject("Building" + std::to_string(number), &object());
+    if (!meshes.walls.vertices.empty())
+        MeshChild(root, "Walls", std::move(meshes.walls), PickBuildingWallMaterial().c_str(),
+                  kFacadeWall, true);
+    if (!meshes.roof.vertices.empty())
+        MeshChild(root, kBuildingRoofObjectName, std::move(meshes.roof), kBuildingRoofMaterial,
+                  kWindowBoard, false);
+    if (meshes.facade) {
+        FacadeMeshes& f = *meshes.facade;
+        MeshChild(root, "Facade", std::move(f.walls), nullptr, kFacadeWall, true);
+        if (!f.windows.vertices.empty())
+            MeshChild(root, "Windows", std::move(f.windows), nullptr, kGlass, false);
+        if (!f.windowBoards.vertices.empty())
+            MeshChild(root, "WindowBoards", std::move(f.windowBoards), nullptr, kWindowBoard,
+                      false);
+        if (!f.doors.vertices.empty())
+            MeshChild(root, "Doors", std::move(f.doors), nullptr, kDoor, false);
+    }
+    if (building.lot >= 0 && building.lot < lots.Count())
+        MarkBuilt(lots[building.lot], building, meshes);
+    buildings.push_back(&root);
+}
+
+Color TesmoCell::RandomColor() const {
+    return {0.3f + 0.7f * Random::Value(), 0.3f + 0.7f * Random::Value(),
+            0.3f + 0.7f * Random::Value(), 1};
+}
+
+void TesmoCell::EnableGraphic() {
+    if (renderer_) renderer_->SetEnabled(true);
+}
+
+void TesmoCell::DisableGraphic() {
+    if (renderer_) renderer_->SetEnabled(false);
+}
+
+void TesmoCell::Describe(Fields<TesmoCell>& f) {
+    f.Field("buildingType", &TesmoCell::buildingType);
+    f.Field("growthRate", &TesmoCell::growthRate);
+    f.Field("roadWidth", &TesmoCell::roadWidth);
+    f.Field("seedValue", &TesmoCell::seedValue);
+    f.Field("minDegree", &TesmoCell::minDegree);
+    f.Field("maxDegree", &TesmoCell::maxDegree);
+    f.Field("minSegmentSize", &TesmoCell::minSegmentSize);
+    f.Field("maxSegmentSize", &TesmoCell::maxSegmentSize);
+    f.Field("snapSize", &TesmoCell::snapSize);
+    f.Field("connectivity", &TesmoCell::connectivity);
+    f.Field("lotsUseRoadHeight", &TesmoCell::lotsUseRoadHeight);
+    f.Field("buildingsPerFrame", &TesmoCell::buildingsPerFrame);
+    f.Operation("UpdateCell", &TesmoCell::UpdateCell);
+}
+
+}  // namespace korvel
