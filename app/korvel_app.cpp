@@ -126,7 +126,7 @@ int RunKorvel(int argc, char** argv) {
     Random::Seed(o.seed);
     Resources::Clear();
     Resources::RegisterEngineKinds();
-    Resources::SetRoots({assets / "resources"});
+    Resources::SetRoots({assets / "resources", kSystemFontFolder});
     RegisterAllComponents();
     if (auto error = InstallRendering(engine, render, o.headless)) return Fail(*error, 3);
     if (!o.screenshot.empty()) render.system->CaptureFrames(true);

@@ -9,7 +9,7 @@ packages=(
   libopenal-dev libsndfile1-dev libglm-dev libstb-dev
   libpolyclipping-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   libboost-graph-dev libcgal-dev
 )
 

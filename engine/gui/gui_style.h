@@ -15,6 +15,12 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 inline constexpr float kDefaultFontSize = 13;
 inline constexpr float kDefaultGlyphWidth = 7;
 
+// The game's font, a resource path: DejaVu Sans under the system font folder, which the
+// executable adds to the resource roots (Debian's fonts-dejavu-core).
+inline constexpr const char* kGameFontResource = "dejavu/DejaVuSans";
+// The folder of the system's TrueType fonts, the last resource root of the executable.
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
+
 struct GuiStyle {
     std::string font;        // a font registered with the GUI; empty = the built-in font
     float fontSize = 0;      // pixels; 0 = the font's own size

@@ -94,7 +94,43 @@ bool ImGuiGui::LoadFont(const std::string& name, const std::string& path, float 
     return true;
 }
 
+bool ImGuiGui::SetDefaultFont(const std::string& path) {
+    if (inPass_) {
+        Log::Error("GUI: fonts cannot be loaded during a GUI pass");
+        return false;
+    }
+    if (!std::ifstream(path, std::ios::binary).good()) {
+        Log::Error("GUI: cannot read the font " + path);
+        return false;
+    }
+    ImGui::SetCurrentContext(context_);
+    // Texts are drawn at any size from the nearest larger bake; these cover HUD captions up
+    // to countdown digits.
+    constexpr float kBakedSizes[] = {14, 22, 36, 64};
+    std::map<float, ImFont*> baked;
+    for (float size : kBakedSizes) {
+        ImFontConfig config;
+        config.OversampleH = 2;
+        ImFont* font = ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), size, &config);
+        if (!font) {
+            Log::Error("GUI: cannot read the font " + path);
+            return false;
+        }
+        baked[size] = font;
+    }
+    defaultSizes_ = std::move(baked);
+    fonts_[""] = defaultSizes_.begin()->second;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    return true;
+}
+
 ImFont* ImGuiGui::FontFor(const GuiStyle& style) const {
+    if (style.font.empty() && !defaultSizes_.empty()) {
+        float wanted = style.fontSize > 0 ? style.fontSize : kDefaultFontSize;
+        auto it = defaultSizes_.lower_bound(wanted);
+        return it != defaultSizes_.end() ? it->second : defaultSizes_.rbegin()->second;
+    }
     auto it = fonts_.find(style.font);
     return it != fonts_.end() ? it->second : fonts_.at("");
 }

@@ -30,6 +30,10 @@ public:
     // Registers a TrueType font under `name` for GuiStyle::font (outside a pass); false, with
     // one error line in the log, when the file cannot be read.
     bool LoadFont(const std::string& name, const std::string& path, float pixelSize);
+    // Makes a TrueType font the one that texts without a named font use, baked at a few pixel
+    // sizes so large texts stay sharp (outside a pass); false, with one error line, when the
+    // file cannot be read (the built-in font stays).
+    bool SetDefaultFont(const std::string& path);
 
     void BeginPass() override;
     void EndPass() override;
@@ -57,6 +61,7 @@ private:
     ImGuiContext* context_ = nullptr;
     bool sdlStarted_ = false, glStarted_ = false;
     std::map<std::string, ImFont*> fonts_;
+    std::map<float, ImFont*> defaultSizes_;  // the default font by baked pixel size
     std::map<unsigned, int> seen_;  // control ids of this pass
     bool inPass_ = false;
     int drawCalls_ = 0;

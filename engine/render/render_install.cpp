@@ -5,6 +5,8 @@
 #include "engine/gui/imgui_gui.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/headless_renderer.h"
+#include "engine/resources/basic_assets.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/engine.h"
 #include "engine/window/window_system.h"
 
@@ -36,6 +38,9 @@ std::optional<std::string> InstallRendering(Engine& engine, RenderServices& s, b
         s.window.reset();
         return "the GUI does not start";
     }
+    // The game's font: DejaVu Sans from the resource folders (Debian's fonts-dejavu-core);
+    // without it the GUI keeps its built-in font.
+    if (const Font* font = Resources::Load<Font>(kGameFontResource)) gui->SetDefaultFont(font->file.string());
     s.renderer = std::move(gl);
     s.gui = std::move(gui);
     auto windowSystem = std::make_unique<WindowSystem>(*s.window);
