@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/settings/settings_store.h"
+#include "game/controller/korvel_game.h"
 #include "scores/score_text.h"
 
 namespace korvel {
@@ -21,9 +22,23 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
+std::string BestScore::KeyFor(GameType mode) {
+    const auto& names = EnumNames<GameType>::names;
+    const auto i = static_cast<std::size_t>(mode);
+    return "BestScore" + std::string(i < names.size() ? names[i] : names[0]);
+}
+
+std::string BestScore::RecordKey() const {
+    // Scene loads create every object before the first OnCreate, so the controller is found
+    // wherever it stands in the file.
+    const KorvelGame* game = KorvelGame::Instance ? KorvelGame::Instance.get()
+                                                  : object().scene().FindComponentOfType<KorvelGame>();
+    return KeyFor(game ? game->gameType : GameType::None);
+}
+
 void BestScore::OnCreate() {
     PublishInstance(Instance, *this);
-    bestScore = SettingsStore::GetInt(kKey, 0);
+    bestScore = SettingsStore::GetInt(RecordKey(), 0);
 }
 
 void BestScore::BeforeFirstFrame() { UpdateBestScoreLabel(); }
@@ -48,14 +63,14 @@ void BestScore::UpdateCurrentScore(int currentScore, int endGameScore) {
 void BestScore::SaveRecords(int currentScore) {
     switch (scoreType) {
         case ScoreType::BestScore:
-            if (currentScore >= bestScore) SettingsStore::SetInt(kKey, currentScore);
+            if (currentScore >= bestScore) SettingsStore::SetInt(RecordKey(), currentScore);
             break;
         case ScoreType::BestTime:
-            if (bestScore == 0 || currentScore <= bestScore) SettingsStore::SetInt(kKey, currentScore);
+            if (bestScore == 0 || currentScore <= bestScore) SettingsStore::SetInt(RecordKey(), currentScore);
             break;
         case ScoreType::TotalScore:
             bestScore = SaturatingAdd(bestScore, currentScore);
-            SettingsStore::SetInt(kKey, bestScore);
+            SettingsStore::SetInt(RecordKey(), bestScore);
             break;
     }
 }

@@ -1,10 +1,12 @@
 // The player's record for the scene's game mode, kept in the settings store under
-// "BestScore": read on creation and shown on the selection screen; the game controller hands
+// "BestScore" followed by the mode's name ("BestScoreCheckpoints"), so each mode keeps its own
+// record (a value under the bare "BestScore" key is left untouched): read on creation and shown on the selection screen; the game controller hands
 // it each game's score at game over, and it writes the end screen's result lines.
 #pragma once
 
 #include "engine/component_api.h"
 #include "engine/widgets/widgets.h"
+#include "game/controller/game_types.h"
 
 namespace korvel {
 
@@ -18,8 +20,8 @@ KORVEL_ENUM_NAMES(ScoreType, "BestScore", "BestTime", "TotalScore");
 
 class BestScore : public Component {
 public:
-    // The settings-store key of the record (a 32-bit integer; absent reads as 0).
-    static constexpr std::string_view kKey = "BestScore";
+    // The settings-store key of a mode's record (a 32-bit integer; absent reads as 0).
+    static std::string KeyFor(GameType mode);
     // The record keeper of the current scene (the last one created wins).
     static inline Ref<BestScore> Instance;
 
@@ -39,6 +41,9 @@ public:
     void SaveRecords(int currentScore);
 
     static void Describe(Fields<BestScore>& f);
+
+    // The key this scene's record lives under: the mode of the scene's game controller.
+    std::string RecordKey() const;
 
 private:
     void UpdateBestScoreLabel();

@@ -59,9 +59,9 @@ struct StoredValues {
     int record = -1;
     int currency = -1;
 };
-StoredValues ReadStore(const std::string& data) {
+StoredValues ReadStore(const std::string& data, const std::string& recordKey) {
     korvel::SettingsStore::SetFolder(data);
-    StoredValues v{korvel::SettingsStore::GetInt("BestScore", -1),
+    StoredValues v{korvel::SettingsStore::GetInt(recordKey, -1),
                    korvel::SettingsStore::GetInt(korvel::Rewards::kCurrencyKey, -1)};
     korvel::SettingsStore::SetFolder({});
     return v;
@@ -83,7 +83,7 @@ TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
     EXPECT_FALSE(Active(game.dump, "UI/Game"));
     EXPECT_EQ(Text(game.dump, "UI/End/Score"), "SCORE: 3");
     EXPECT_EQ(Text(game.dump, "UI/End/Current"), "3");
-    StoredValues stored = ReadStore(data);
+    StoredValues stored = ReadStore(data, "BestScoreCollectedItem");
     EXPECT_EQ(stored.record, 3);
     EXPECT_EQ(stored.currency, 1500);
 
@@ -97,7 +97,7 @@ TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
     KorvelRun idle = Play("drive_items", data, false);
     ASSERT_EQ(idle.exitStatus, 0) << idle.errorOutput;
     EXPECT_EQ(Text(idle.dump, "UI/End/Score"), "SCORE: 0");
-    stored = ReadStore(data);
+    stored = ReadStore(data, "BestScoreCollectedItem");
     EXPECT_EQ(stored.record, 3);
     EXPECT_EQ(stored.currency, 1500);
 }
@@ -106,8 +106,10 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
     struct Case {
         const char* scene;
         const char* endPrefix;
+        const char* recordKey;
     };
-    for (const Case& c : {Case{"drive_fuel", "SCORE: "}, Case{"drive_checkpoints", "Your time: "}}) {
+    for (const Case& c : {Case{"drive_fuel", "SCORE: ", "BestScoreLimitedFuel"},
+                          Case{"drive_checkpoints", "Your time: ", "BestScoreCheckpoints"}}) {
         SCOPED_TRACE(c.scene);
         const TempFolder folder;
         const std::string data = folder.path().string();
@@ -119,7 +121,7 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
         EXPECT_TRUE(Active(run.dump, "UI/End"));
         const std::string line = Text(run.dump, "UI/End/Score");
         EXPECT_EQ(line.rfind(c.endPrefix, 0), 0u) << line;
-        EXPECT_GT(ReadStore(data).record, 0);
+        EXPECT_GT(ReadStore(data, c.recordKey).record, 0);
         if (std::string(c.scene) == "drive_fuel") {
             // Every tank used: the spare and the last one ran dry.
             EXPECT_EQ(game["countFuel"], 0);

@@ -10,6 +10,7 @@
 #include "engine/component_api.h"
 #include "engine/settings/settings_store.h"
 #include "engine/widgets/widgets.h"
+#include "game/controller/korvel_game.h"
 #include "scores/best_score.h"
 #include "scores/score_text.h"
 #include "tests/engine/settings/temp_folder.h"
@@ -19,7 +20,7 @@ using namespace korvel;
 namespace {
 
 // A scene with the record keeper and its three labels over a private settings folder holding
-// `stored` under "BestScore" (nothing when empty).
+// `stored` under the record key of a scene without a game mode (nothing when empty).
 class Record : public ::testing::Test {
 protected:
     void TearDown() override { SettingsStore::SetFolder({}); }
@@ -27,7 +28,7 @@ protected:
     BestScore& Load(ScoreType type, std::optional<int> stored, bool withRecordLabel = true) {
         SettingsStore::SetFolder(data.path());
         SettingsStore::DeleteAll();
-        if (stored) SettingsStore::SetInt("BestScore", *stored);
+        if (stored) SettingsStore::SetInt(BestScore::KeyFor(GameType::None), *stored);
         engine.reset();  // one engine at a time
         engine = std::make_unique<Engine>();
         Scene& s = engine->scene();
@@ -44,7 +45,7 @@ protected:
         engine->Frame(1.0f / 60);
         return *score;
     }
-    static int Stored() { return SettingsStore::GetInt("BestScore", -1); }
+    static int Stored() { return SettingsStore::GetInt(BestScore::KeyFor(GameType::None), -1); }
 
     test_support::TempFolder data;
     std::unique_ptr<Engine> engine;
@@ -65,7 +66,7 @@ TEST_P(Saving, StoresByTheScoreTypesRule) {
     const SaveCase& c = GetParam();
     Load(c.type, c.before).SaveRecords(c.result);
     EXPECT_EQ(Stored(), c.after);
-    EXPECT_TRUE(SettingsStore::HasKey("BestScore"));
+    EXPECT_TRUE(SettingsStore::HasKey(BestScore::KeyFor(GameType::None)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,6 +164,42 @@ TEST(ScoreText, TwoDigitPatternAndClock) {
     EXPECT_EQ(ClockText(100, 5), "100:05");
     EXPECT_EQ(SecondsClockText(59), "00:59");
     EXPECT_EQ(SecondsClockText(INT_MAX), "35791394:07");
+}
+
+}  // namespace
+
+namespace {
+
+// Each mode keeps its own record: a checkpoint time is not shown as the fuel scene's longest
+// drive, and the value under the old shared key stays as it was.
+TEST(RecordKeys, EachModeKeepsItsOwnRecordAndTheSharedKeyIsLeftAlone) {
+    test_support::TempFolder data;
+    SettingsStore::SetFolder(data.path());
+    SettingsStore::SetInt("BestScore", 7);
+    auto play = [](GameType mode, ScoreType type, int result) {
+        Engine engine;
+        Scene& s = engine.scene();
+        s.Suspend();
+        BestScore& score = s.CreateObject("Score").AddComponent<BestScore>();
+        score.scoreType = type;
+        score.currentScoreLabel = &s.CreateObject("Current").AddComponent<TextLabel>();
+        score.endGameScoreLabel = &s.CreateObject("End").AddComponent<TextLabel>();
+        // The controller stands after the record keeper, as it may in a scene file.
+        s.CreateObject("Game").AddComponent<KorvelGame>().gameType = mode;
+        s.ResumeCallbacks();
+        engine.Frame(1.0f / 60);
+        const int readAtLoad = score.bestScore;
+        score.SaveRecords(result);
+        return readAtLoad;
+    };
+    EXPECT_EQ(play(GameType::Checkpoints, ScoreType::BestTime, 4), 0);
+    EXPECT_EQ(play(GameType::LimitedFuel, ScoreType::BestScore, 120), 0);  // not the 4 s time
+    EXPECT_EQ(play(GameType::Checkpoints, ScoreType::BestTime, 9), 4);
+    EXPECT_EQ(SettingsStore::GetInt("BestScoreCheckpoints", -1), 4);
+    EXPECT_EQ(SettingsStore::GetInt("BestScoreLimitedFuel", -1), 120);
+    EXPECT_FALSE(SettingsStore::HasKey("BestScoreCollectedItem"));
+    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), 7);
+    SettingsStore::SetFolder({});
 }
 
 }  // namespace

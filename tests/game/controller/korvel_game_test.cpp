@@ -267,11 +267,11 @@ TEST_F(Controller, TheClockShowsZeroAsItPassesZeroAndEndsTheGameInTheNextFrame) 
     engine.Frame(0.25f);  // -0.15: shown as 00:00, still playing
     EXPECT_EQ(timerDown->text, "00:00");
     EXPECT_TRUE(game->isStart);
-    EXPECT_FALSE(SettingsStore::HasKey("BestScore"));
+    EXPECT_FALSE(SettingsStore::HasKey(BestScore::KeyFor(game->gameType)));
     engine.Frame(0.25f);  // game over
     EXPECT_FALSE(game->isStart);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), 2);
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), 2);
     EXPECT_EQ(Balance(), 1000);
     // Over: nothing runs again, so the reward is paid once.
     Time::SetTimeScale(1);
@@ -314,7 +314,7 @@ TEST_P(Result, GameOverSavesPaysShowsTheEndScreenAndFreezesTime) {
     engine.Frame(0.25f);  // 12.5 m driven, 1.25 s on the clock
     game->GameOver();
 
-    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), c.stored);
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), c.stored);
     EXPECT_EQ(currentLabel->text, c.current);
     EXPECT_EQ(endLabel->text, c.end);
     EXPECT_EQ(Balance(), c.reward);
@@ -342,7 +342,7 @@ TEST_F(Controller, AHugeRewardIsHeldAtTheTopOfTheRangeInsteadOfWrapping) {
     game->countPickUpItems = std::numeric_limits<int>::max() / 100;  // × 500 does not fit
     game->GameOver();
     EXPECT_EQ(Balance(), std::numeric_limits<int>::max());
-    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), std::numeric_limits<int>::max() / 100);
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), std::numeric_limits<int>::max() / 100);
 }
 
 TEST_F(Controller, SpeedAndGearReachTheDisplayInEveryMode) {

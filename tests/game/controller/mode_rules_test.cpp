@@ -88,7 +88,7 @@ TEST_F(Fuel, ARunDryTankStillWritesTheGaugeThenASpareRefillsItThenTheGameEnds) {
     Drive(6);  // no spare left
     EXPECT_FALSE(game->isStart);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), 14);  // 1 + 1 + 10.5 + 1.5 metres
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), 14);  // 1 + 1 + 10.5 + 1.5 metres
 }
 
 TEST_F(Fuel, SpareTanksStopAtThree) {
@@ -162,7 +162,7 @@ TEST_F(Checkpoints, OnlyTheNextOneCountsAndOnlyOneIsActive) {
     EXPECT_TRUE(checkpoints[2]->activeSelf());
     EXPECT_EQ(game->checkpointsPassed(), 2);
     EXPECT_EQ(Balance(), 200);
-    EXPECT_EQ(SettingsStore::GetInt("BestScore", -1), 3);
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), 3);
     game->NextCheckpoint(checkpoints[2]);  // after the end: nothing is paid again
     EXPECT_EQ(Balance(), 200);
 }

@@ -44,7 +44,8 @@ TEST(KorvelScreenshot, WritesTheLastFrameWithFogAndALabel) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < img.width; ++x) {
             Color c = img.At(x, y);
-            bool white = c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+            // Bright: the label's anti-aliased white text (the fog has little red).
+            bool white = c.r > 0.5f && c.g > 0.5f && c.b > 0.5f;
             bool label = x >= 40 && x < 340 && y >= 30 && y < 60;
             (label ? inLabel : elsewhere) += white;
         }
