@@ -77,7 +77,7 @@ AudioService::Source& AudioService::Checked(AudioSourceId id, const char* operat
 
 VoiceParams AudioService::ParamsFor(const Source& s, float volumeScale, bool loop) const {
     VoiceParams p;
-    p.gain = s.mute ? 0.0f : Clamp01(s.volume * volumeScale);
+    p.gain = s.mute ? 0.0f : Clamp01(s.volume * volumeScale) * AudioMix::Gain(s.bus);
     p.pitch = std::max(s.pitch, 0.0f);
     p.loop = loop;
     p.position = listenerPosition_ + (s.position - listenerPosition_) * s.spatialBlend;
@@ -217,7 +217,20 @@ AudioSourceId AudioService::PlayAtPoint(ClipRef clip, Vector3 position, float vo
     return id;
 }
 
+void AudioService::SetBus(AudioSourceId id, AudioBus bus) {
+    Source& s = Checked(id, "SetBus");
+    s.bus = bus;
+    Refresh(s);
+}
+
+AudioBus AudioService::bus(AudioSourceId id) const { return Checked(id, "bus").bus; }
+
 void AudioService::Update(float dt) {
+    if (mixVersion_ != AudioMix::version()) {
+        mixVersion_ = AudioMix::version();
+        for (const Source& s : sources_)
+            if (s.alive) Refresh(s);
+    }
     backend_->Advance(dt);
     for (std::uint32_t i = 0; i < sources_.size(); ++i) {
         Source& s = sources_[i];

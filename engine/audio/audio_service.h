@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_mix.h"
 #include "engine/audio/audio_source_id.h"
 #include "engine/math/quaternion.h"
 
@@ -70,6 +71,9 @@ public:
     // sound sits that fraction of the way from the listener to the source. Limited to 0..1.
     void SetSpatialBlend(AudioSourceId id, float blend);
     float spatialBlend(AudioSourceId id) const;
+    // The volume bus the source plays on (default effects), see AudioMix.
+    void SetBus(AudioSourceId id, AudioBus bus);
+    AudioBus bus(AudioSourceId id) const;
     // World position (metres, the engine's frame).
     void SetPosition(AudioSourceId id, Vector3 position);
     Vector3 position(AudioSourceId id) const;
@@ -102,6 +106,7 @@ private:
         float pitch = 1;
         float volume = 1;
         float spatialBlend = 0;
+        AudioBus bus = AudioBus::Effects;
         Vector3 position;
         VoiceId main = 0;
         std::vector<OneShot> oneShots;
@@ -119,6 +124,7 @@ private:
     std::vector<Source> sources_;
     std::vector<std::uint32_t> freeSlots_;
     Vector3 listenerPosition_;
+    std::uint64_t mixVersion_ = AudioMix::version();
 };
 
 }  // namespace korvel

@@ -47,6 +47,7 @@ void AudioSource::Push(AudioService& s) {
     if (volume != slot_.volume) s.SetVolume(id, slot_.volume = volume);
     if (spatialBlend != slot_.spatialBlend)
         s.SetSpatialBlend(id, slot_.spatialBlend = spatialBlend);
+    if (music != slot_.music) s.SetBus(id, (slot_.music = music) ? AudioBus::Music : AudioBus::Effects);
     if (SceneObject* o = objectOrNull()) {
         const Vector3 at = o->placement().position();
         if (at != slot_.position) s.SetPosition(id, slot_.position = at);
@@ -100,6 +101,7 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
         .Field("volume", &AudioSource::volume)
         .Field("spatialBlend", &AudioSource::spatialBlend)
         .Field("playOnEnable", &AudioSource::playOnEnable)
+        .Field("music", &AudioSource::music)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }

@@ -28,6 +28,7 @@ public:
     float volume = 1;           // 0..1
     float spatialBlend = 0;     // 0: heard without position; 1: fully positional
     bool playOnEnable = false;  // starts the main clip whenever the component comes alive
+    bool music = false;         // plays on the music bus (else the effects bus), see AudioMix
 
     // Starts the main clip from its beginning (restarting it if it plays); no clip, no sound.
     void Play();
@@ -69,6 +70,7 @@ private:
         float pitch = 1;
         float volume = 1;
         float spatialBlend = 0;
+        bool music = false;
         Vector3 position;
 
     private:

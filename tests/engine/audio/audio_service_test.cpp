@@ -119,6 +119,29 @@ TEST_F(HeadlessAudio, OneShotsOverlapOnTopOfTheMainClip) {
     EXPECT_TRUE(headless->voices().empty());
 }
 
+// The player's volumes scale every source on its bus, also what already plays, from the next
+// update on.
+TEST_F(HeadlessAudio, MasterAndBusVolumesScaleWhatIsPlaying) {
+    AudioSourceId engineHum = SourceWith(second, true);
+    AudioSourceId tune = SourceWith(second, true);
+    audio->SetBus(tune, AudioBus::Music);
+    audio->SetVolume(engineHum, 0.8f);
+    audio->Play(engineHum);
+    audio->Play(tune);
+    AudioMix::SetMasterVolume(0.5f);
+    AudioMix::SetBusVolume(AudioBus::Music, 0.25f);
+    AudioMix::SetBusVolume(AudioBus::Effects, NAN);  // ignored
+    audio->Update(0);
+    ASSERT_EQ(headless->voices().size(), 2u);
+    EXPECT_FLOAT_EQ(headless->voices()[0].params.gain, 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(headless->voices()[1].params.gain, 0.5f * 0.25f);
+    AudioMix::SetMasterVolume(2);  // limited to 1
+    audio->Update(0);
+    EXPECT_FLOAT_EQ(headless->voices()[1].params.gain, 0.25f);
+    AudioMix::SetMasterVolume(1);
+    AudioMix::SetBusVolume(AudioBus::Music, 1);
+}
+
 TEST_F(HeadlessAudio, OneShotAloneCountsAsPlayingAndDoesNotNeedAClip) {
     AudioSourceId id = audio->CreateSource();
     audio->PlayOnce(id, quarter);
