@@ -15,6 +15,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_install.h"
 #include "engine/scene/scene_file.h"
+#include "game/menu/player_options.h"
 
 #ifndef KORVEL_ASSETS_DIR
 #define KORVEL_ASSETS_DIR "assets"
@@ -132,6 +133,8 @@ int RunKorvel(int argc, char** argv) {
     if (!o.screenshot.empty()) render.system->CaptureFrames(true);
     InstallPhysics(engine);
     InstallAudioSystem(engine, o.headless ? AudioOutput::Headless : AudioOutput::Device);
+    // The player's volumes, fullscreen and steering from the settings store, before the scene.
+    ApplyPlayerOptions(LoadPlayerOptions());
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {

@@ -9,6 +9,7 @@
 #include "engine/widgets/widgets.h"
 #include "game/controller/register_controller_components.h"
 #include "game/hud/register_hud_components.h"
+#include "game/menu/register_menu_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
 #include "roadgraph/register_roadgraph_components.h"
@@ -27,6 +28,7 @@ void RegisterAllComponents() {
     RegisterRoadGraphComponents();
     RegisterHudComponents();
     RegisterControllerComponents();
+    RegisterMenuComponents();
     RegisterSampleComponents();
     RegisterShowcaseComponents();
     RegisterGridCityDemo();

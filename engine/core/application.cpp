@@ -10,6 +10,7 @@ namespace {
 struct State {
     int width = 1280, height = 720;
     int sleepTimeout = -2;  // the system's own setting
+    bool fullscreen = false;
     std::string lastURL;
     std::function<bool(const std::string&)> opener;
 };
@@ -40,6 +41,8 @@ void SetSize(int w, int h) {
 }
 int sleepTimeout() { return S().sleepTimeout; }
 void SetSleepTimeout(int seconds) { S().sleepTimeout = seconds; }
+bool fullscreen() { return S().fullscreen; }
+void SetFullscreen(bool on) { S().fullscreen = on; }
 }  // namespace Screen
 
 namespace Application {

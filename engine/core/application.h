@@ -15,6 +15,10 @@ int height();
 void SetSize(int width, int height);  // the window backend reports its size here
 int sleepTimeout();
 void SetSleepTimeout(int seconds);
+// Desktop fullscreen, as the player wants it; the window backend follows on its next frame
+// (and reports F11 switches back here). Headless runs keep the value.
+bool fullscreen();
+void SetFullscreen(bool on);
 }  // namespace Screen
 
 namespace Application {

@@ -209,6 +209,8 @@ bool ImGuiGui::Button(Rect rect, std::string_view text) {
     GuiStyle label;
     label.alignment = TextAlign::MiddleCenter;
     label.wordWrap = false;
+    // Taller buttons get larger captions: a 52-pixel menu button reads at 20 pixels.
+    label.fontSize = std::clamp(rect.height * 0.4f, kDefaultFontSize, 28.0f);
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
     Label(rect, text, label);
     return clicked;

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -79,6 +80,25 @@ bool GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
 bool GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }
 Vector2 mousePosition() { return S().mouse; }
 const std::vector<std::string>& taps() { return S().taps; }
+
+namespace {
+SteeringOptions& Steering() {
+    static SteeringOptions options;
+    return options;
+}
+}  // namespace
+
+void SetSteeringOptions(SteeringOptions options) {
+    if (!std::isfinite(options.tiltSensitivity) || options.tiltSensitivity < 0) options.tiltSensitivity = 1;
+    Steering() = options;
+}
+const SteeringOptions& steeringOptions() { return Steering(); }
+
+float GetSteeringAxis(std::string_view name) {
+    float v = GetAxis(name);
+    if (name == "Tilt") v = std::clamp(v * Steering().tiltSensitivity, -1.0f, 1.0f);
+    return Steering().invert ? -v : v;
+}
 bool quitRequested() { return S().quit; }
 
 float GetAxis(std::string_view name) {

@@ -48,6 +48,16 @@ void ReleaseAxis(const void* source);
 // The "Horizontal" value of a tilted device: its accelerometer reading (metres per second
 // squared, device x to the right) turned into -1..1, full lock at `fullTiltDegrees` of roll.
 float TiltToAxis(float accelX, float accelY, float accelZ, float fullTiltDegrees = 30);
+// The player's steering preferences: tilt sensitivity multiplies the "Tilt" axis (before it is
+// limited to -1..1), invert flips left and right of both steering axes.
+struct SteeringOptions {
+    float tiltSensitivity = 1;
+    bool invert = false;
+};
+void SetSteeringOptions(SteeringOptions options);
+const SteeringOptions& steeringOptions();
+// A steering axis ("Horizontal" or "Tilt") with the preferences applied.
+float GetSteeringAxis(std::string_view name);
 // Widget paths tapped in this frame, in order.
 const std::vector<std::string>& taps();
 bool quitRequested();

@@ -7,6 +7,7 @@ namespace korvel {
 
 WindowSystem::WindowSystem(Window& window) : window_(&window) {
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    Screen::SetFullscreen(window.fullscreen());
 }
 
 void WindowSystem::CollectInput(std::vector<InputEvent>& events) {
@@ -15,13 +16,14 @@ void WindowSystem::CollectInput(std::vector<InputEvent>& events) {
         sleepApplied_ = true;
         window_->SetScreenSaver(sleepTimeout_ != Screen::kNeverSleep);
     }
+    if (Screen::fullscreen() != window_->fullscreen()) window_->SetFullscreen(Screen::fullscreen());
     std::vector<WindowEvent> raw;
     window_->PollEvents(raw);
     const int height = window_->height();
     for (const WindowEvent& e : raw) {
         if (e.type == WindowEventType::WindowResized) Screen::SetSize(e.width, e.height);
         if (e.type == WindowEventType::KeyDown && e.name == "f11" && !e.repeat)
-            window_->SetFullscreen(!window_->fullscreen());
+            Screen::SetFullscreen(!Screen::fullscreen());
         if (e.type == WindowEventType::MouseButtonUp && e.button == MouseButton::Left &&
             tapTarget_) {
             std::string widget = tapTarget_(e.position);

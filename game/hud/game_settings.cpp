@@ -1,5 +1,7 @@
 #include "game/hud/game_settings.h"
 
+#include "game/menu/player_options.h"
+
 namespace korvel {
 
 void GameSettings::OnCreate() {
@@ -10,6 +12,9 @@ void GameSettings::OnCreate() {
         // First one wins: a later copy destroys its own object, the first survives loads.
         ClaimSurvivingInstance(Instance, *this, true);
     }
+    // The control set the player chose in the menu's settings (kept in the settings store).
+    if (Instance.get() == this)
+        controlsType = appliedPlayerOptions().controls == 1 ? ControlsType::Accelerometer : ControlsType::Simple;
     selectedCar = 0;
 }
 

@@ -93,7 +93,7 @@ void VehicleController::Apply(RaycastVehicle& v) {
 void VehicleController::PhysicsStep() {
     if (playerInput) {
         throttle = Input::GetAxis("Vertical");
-        steer = Input::GetAxis(tiltSteering ? "Tilt" : "Horizontal");
+        steer = Input::GetSteeringAxis(tiltSteering ? "Tilt" : "Horizontal");
         brake = 0;
     }
     if (RaycastVehicle* v = Attach()) {
