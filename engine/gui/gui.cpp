@@ -9,6 +9,18 @@ namespace korvel {
 void Gui::BeginPass() {
     tint_ = Color::White();
     flowY_ = kFlowOrigin.y;
+    lastControls_ = std::move(passControls_);
+    passControls_.clear();
+}
+
+bool Gui::ControlAt(Vector2 p) const {
+    auto inside = [p](const Rect& r) {
+        return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+    };
+    for (const std::vector<Rect>* list : {&lastControls_, &passControls_})
+        for (const Rect& r : *list)
+            if (inside(r)) return true;
+    return false;
 }
 
 void Gui::FlowLabel(std::string_view text, const GuiStyle& style) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/gui/gui_style.h"
 #include "engine/gui/overlay.h"
@@ -51,11 +52,18 @@ public:
     // The HUD's sprites and texts, under the controls of this pass (not tinted).
     virtual void DrawOverlay(const Overlay2D& overlay) = 0;
 
+    // True when a button or toggle of the last pass (or of the pass being drawn) covers the
+    // screen point (pixels, origin top left): a click there belongs to the GUI, so the window
+    // turns it into no widget tap of the game behind.
+    bool ControlAt(Vector2 point) const;
+
     // Where flowing labels start and how far apart they stand, pixels.
     static constexpr Vector2 kFlowOrigin{4, 4};
     static constexpr float kFlowSpacing = 4;
 
 protected:
+    // Backends call it for every button and toggle they draw.
+    void NoteControl(Rect rect) { passControls_.push_back(rect); }
     Color Tinted(Color c) const {
         return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
     }
@@ -63,6 +71,7 @@ protected:
 private:
     Color tint_ = Color::White();
     float flowY_ = kFlowOrigin.y;
+    std::vector<Rect> passControls_, lastControls_;
 };
 
 // The GUI of the running game, that components draw with in their GUI pass; set by the render

@@ -79,6 +79,7 @@ bool HeadlessGui::TakeClick(Rect rect) {
 }
 
 bool HeadlessGui::Button(Rect rect, std::string_view text) {
+    NoteControl(rect);
     bool clicked = TakeClick(rect);
     GuiRecord r;
     r.kind = GuiRecord::Kind::Button;
@@ -101,6 +102,7 @@ void HeadlessGui::Label(Rect rect, std::string_view text, const GuiStyle& style)
 }
 
 bool HeadlessGui::Toggle(Rect rect, bool& value, std::string_view text) {
+    NoteControl(rect);
     bool clicked = TakeClick(rect);
     if (clicked) value = !value;
     GuiRecord r;

@@ -5,6 +5,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -196,6 +197,7 @@ Vector2 ImGuiGui::TextSize(std::string_view text, const GuiStyle& style, float w
 
 bool ImGuiGui::Button(Rect rect, std::string_view text) {
     if (!inPass_ || rect.width <= 0 || rect.height <= 0) return false;
+    NoteControl(rect);
     ImGui::PushID(static_cast<int>(ControlId('b', text, rect)));
     ImGui::SetCursorScreenPos(Min(rect));
     bool clicked = ImGui::InvisibleButton("##button", ImVec2(rect.width, rect.height));
@@ -233,6 +235,7 @@ void ImGuiGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
 
 bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     if (!inPass_ || rect.width <= 0 || rect.height <= 0) return false;
+    NoteControl(rect);
     ImGui::PushID(static_cast<int>(ControlId('t', text, rect)));
     ImGui::SetCursorScreenPos(Min(rect));
     bool clicked = ImGui::InvisibleButton("##toggle", ImVec2(rect.width, rect.height));

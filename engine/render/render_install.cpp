@@ -47,7 +47,9 @@ std::optional<std::string> InstallRendering(Engine& engine, RenderServices& s, b
     auto system = std::make_unique<RenderSystem>(*s.renderer, *s.gui);
     RenderSystem* rs = system.get();
     Window* w = s.window.get();
-    windowSystem->SetTapTarget([rs](Vector2 p) { return rs->widgets().WidgetAt(p); });
+    Gui* g = s.gui.get();
+    // A click on a GUI control is the GUI's: the widget behind it is not tapped.
+    windowSystem->SetTapTarget([rs, g](Vector2 p) { return g->ControlAt(p) ? std::string() : rs->widgets().WidgetAt(p); });
     rs->SetPresent([w] { w->SwapBuffers(); });
     s.system = rs;
     engine.AddSystem(std::move(windowSystem));

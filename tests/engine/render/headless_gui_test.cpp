@@ -29,6 +29,27 @@ TEST(HeadlessGui, ButtonReportsAClickInItsRectangleInThatPassOnly) {
     }
 }
 
+// The window asks this before it turns a click into a widget tap: a point on a control of the
+// last pass is the GUI's, a point beside it, or on a mere label, is the game's.
+TEST(HeadlessGui, ControlsOfTheLastPassClaimTheirPoints) {
+    HeadlessGui gui;
+    gui.BeginPass();
+    gui.Button({100, 100, 200, 50}, "Resume");
+    bool on = false;
+    gui.Toggle({100, 200, 30, 30}, on, "Fullscreen");
+    gui.Label({400, 100, 200, 50}, "Paused");
+    gui.EndPass();
+    EXPECT_TRUE(gui.ControlAt({150, 120}));
+    EXPECT_TRUE(gui.ControlAt({110, 210}));
+    EXPECT_FALSE(gui.ControlAt({450, 120}));  // a label takes no clicks
+    EXPECT_FALSE(gui.ControlAt({50, 50}));
+    gui.BeginPass();  // the panel is closed: nothing drawn in this pass
+    gui.EndPass();
+    gui.BeginPass();
+    gui.EndPass();
+    EXPECT_FALSE(gui.ControlAt({150, 120}));
+}
+
 TEST(HeadlessGui, OverlappingControlsGiveTheClickToTheFirstDrawn) {
     HeadlessGui gui;
     gui.ClickAt({20, 250});
