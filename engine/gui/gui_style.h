@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/math/color.h"
+#include "engine/scene/enum_names.h"
 
 namespace korvel {
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                        LowerLeft, LowerCenter, LowerRight };
+KORVEL_ENUM_NAMES(TextAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 // The built-in font is 13 pixels high and 7 pixels wide per character (monospaced).
 inline constexpr float kDefaultFontSize = 13;

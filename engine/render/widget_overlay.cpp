@@ -50,11 +50,20 @@ Rect ResolveRect(const SceneObject& o, Vector2 screen, int depth) {
     return ScaledAboutCentre(r, o.placement().lossyScale());
 }
 
-GuiStyle TextStyle(int fontSize, Color color) {
+GuiStyle TextStyle(int fontSize, Color color, TextAlign alignment = TextAlign::UpperLeft) {
     GuiStyle s;
     s.fontSize = static_cast<float>(std::max(fontSize, 1));
     s.color = color;
+    s.alignment = alignment;
     return s;
+}
+
+// The largest rect of the image's proportions inside `r`, centred.
+Rect FitAspect(Rect r, Vector2 image) {
+    if (!(image.x > 0 && image.y > 0) || !(r.width > 0 && r.height > 0)) return r;
+    const float scale = std::min(r.width / image.x, r.height / image.y);
+    const float w = image.x * scale, h = image.y * scale;
+    return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
 }
 
 }  // namespace
@@ -79,7 +88,8 @@ WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCach
         if (auto* w = Live<SpriteWidget>(*o)) {
             Color c = w->color;
             c.a *= Clamp01(w->alpha);
-            ov.AddSprite(rect, textures.ForSprite(w->sprite.get()), c);
+            const Rect drawn = w->preserveAspect && w->sprite ? FitAspect(rect, w->sprite->size) : rect;
+            ov.AddSprite(drawn, textures.ForSprite(w->sprite.get()), c);
         }
         if (auto* w = Live<FillImage>(*o)) {
             float fill = std::isnan(w->fillAmount) ? 0 : Clamp01(w->fillAmount);
@@ -97,7 +107,7 @@ WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCach
                 nullptr, kSliderHandle);
         }
         if (auto* w = Live<TextLabel>(*o))
-            ov.AddText(rect, w->text, TextStyle(w->fontSize, w->color));
+            ov.AddText(rect, w->text, TextStyle(w->fontSize, w->color, w->alignment));
         if (auto* w = Live<UiText>(*o)) ov.AddText(rect, w->text, TextStyle(w->fontSize, w->color));
         if (ov.items.size() > before) out.hits.push_back({o->path(), rect});
     }

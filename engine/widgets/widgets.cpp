@@ -13,11 +13,13 @@ namespace korvel {
 void TextLabel::Describe(Fields<TextLabel>& f) {
     f.Field("text", &TextLabel::text).Field("color", &TextLabel::color);
     f.Field("fontSize", &TextLabel::fontSize).Field("rect", &TextLabel::rect);
+    f.Field("alignment", &TextLabel::alignment);
 }
 
 void SpriteWidget::Describe(Fields<SpriteWidget>& f) {
     f.Field("sprite", &SpriteWidget::sprite).Field("color", &SpriteWidget::color);
     f.Field("alpha", &SpriteWidget::alpha).Field("rect", &SpriteWidget::rect);
+    f.Field("preserveAspect", &SpriteWidget::preserveAspect);
 }
 
 void Slider::SetValue(float v) { value = std::isnan(v) ? minValue : Clamp(v, minValue, maxValue); }

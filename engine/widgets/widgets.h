@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/gui/gui_style.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector3.h"
@@ -22,6 +23,7 @@ public:
     Color color = Color::White();
     int fontSize = 24;
     Rect rect{0, 0, 200, 40};
+    TextAlign alignment = TextAlign::UpperLeft;  // of the text in its rect
     static void Describe(Fields<TextLabel>& f);
 };
 
@@ -32,6 +34,7 @@ public:
     Color color = Color::White();
     float alpha = 1;
     Rect rect{0, 0, 64, 64};
+    bool preserveAspect = false;  // fit the image in the rect, centred, without stretching it
     static void Describe(Fields<SpriteWidget>& f);
 };
 

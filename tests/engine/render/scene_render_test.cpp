@@ -383,6 +383,18 @@ TEST_F(SceneSprites, SpriteRenderersDrawTheirSpriteAtItsSizeAndBillboardsFaceThe
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+// A countdown digit (50 x 20 here) in a wider box keeps its proportions when asked to.
+TEST_F(SceneSprites, ASpriteThatKeepsItsAspectFitsCentredInItsRect) {
+    auto& widget = engine.scene().CreateObject("Digit").AddComponent<SpriteWidget>();
+    widget.sprite = sprite;
+    widget.rect = {100, 100, 200, 200};
+    Frame();
+    EXPECT_EQ(system.widgets().overlay.items.at(0).rect, Rect(100, 100, 200, 200));
+    widget.preserveAspect = true;
+    Frame();
+    EXPECT_EQ(system.widgets().overlay.items.at(0).rect, Rect(100, 160, 200, 80));
+}
+
 TEST_F(SceneSprites, WidgetsBecomeTheOverlayWhereTheyStand) {
     SceneObject& panel = engine.scene().CreateObject("Panel");
     panel.AddComponent<FillImage>().rect = {100, 100, 400, 200};
