@@ -110,6 +110,15 @@ float GetAxis(std::string_view name) {
     auto it = S().axes.find(name);
     float value = keys;
     if (it != S().axes.end() && std::fabs(it->second) > std::fabs(value)) value = it->second;
+    if (name == "Vertical") {
+        // A gamepad's triggers: throttle less brake.
+        auto analog = [](std::string_view n) {
+            auto a = S().axes.find(n);
+            return a != S().axes.end() ? a->second : 0.0f;
+        };
+        const float triggers = analog("Throttle") - analog("Brake");
+        if (std::fabs(triggers) > std::fabs(value)) value = triggers;
+    }
     for (const auto& [source, held] : S().held_axes)
         if (held.first == name && std::fabs(held.second) > std::fabs(value)) value = held.second;
     return value;

@@ -1,6 +1,23 @@
 #include "engine/window/window_input.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace korvel {
+
+std::optional<Key> GamepadButtonKey(std::string_view button) {
+    static constexpr std::pair<std::string_view, Key> kButtons[] = {
+        {"b", Key::Space},     // brake
+        {"y", Key::C},         // camera
+        {"x", Key::R},         // reset the car
+        {"start", Key::Escape},  // pause
+        {"a", Key::Return},    // confirm
+        {"dpleft", Key::Left}, {"dpright", Key::Right}, {"dpup", Key::Up}, {"dpdown", Key::Down},
+    };
+    for (const auto& [name, key] : kButtons)
+        if (name == button) return key;
+    return std::nullopt;
+}
 
 namespace {
 Vector2 Flipped(Vector2 p, int windowHeight) {
@@ -44,11 +61,25 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
             } else if (e.name == "lefty") {
                 out.axis = "Vertical";
                 out.value = -e.value;
+            } else if (e.name == "righttrigger" || e.name == "lefttrigger") {
+                // 0 released .. 1 fully pressed; "Vertical" adds throttle less brake.
+                out.axis = e.name == "righttrigger" ? "Throttle" : "Brake";
+                out.value = std::max(0.0f, e.value);
             } else {
                 return std::nullopt;
             }
             out.type = InputEvent::Type::Axis;
             return out;
+        case WindowEventType::ControllerButtonDown:
+        case WindowEventType::ControllerButtonUp: {
+            // A gamepad's buttons stand for the keys of the same jobs.
+            std::optional<Key> key = GamepadButtonKey(e.name);
+            if (!key) return std::nullopt;
+            out.type = e.type == WindowEventType::ControllerButtonDown ? InputEvent::Type::KeyDown
+                                                                       : InputEvent::Type::KeyUp;
+            out.key = *key;
+            return out;
+        }
         case WindowEventType::Accelerometer:
             out.type = InputEvent::Type::Axis;
             out.axis = "Tilt";

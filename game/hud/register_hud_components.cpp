@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_types.h"
 #include "game/hud/controls_chooser.h"
+#include "game/hud/driving_keys.h"
 #include "game/hud/game_settings.h"
 #include "game/hud/game_ui_controller.h"
 #include "game/hud/lever.h"
@@ -17,6 +18,7 @@ void RegisterHudComponents() {
     ComponentTypes::Register<GameUIController>("GameUIController");
     ComponentTypes::Register<ControlsChooser>("ControlsChooser");
     ComponentTypes::Register<GameSettings>("GameSettings");
+    ComponentTypes::Register<DrivingKeys>("DrivingKeys");
     ComponentTypes::Register<Lever>("Lever");
     ComponentTypes::Register<PickUpItem>("PickUpItem");
     ComponentTypes::Register<PickUpItemsSpawn>("PickUpItemsSpawn");

@@ -94,7 +94,7 @@ void VehicleController::PhysicsStep() {
     if (playerInput) {
         throttle = Input::GetAxis("Vertical");
         steer = Input::GetSteeringAxis(tiltSteering ? "Tilt" : "Horizontal");
-        brake = 0;
+        brake = Input::GetKey(Key::Space) ? 1.0f : 0.0f;  // the handbrake key
     }
     if (RaycastVehicle* v = Attach()) {
         Apply(*v);

@@ -117,3 +117,32 @@ TEST(Timeline, EventsComeOutAtTheirFramesAndBadFilesAreRefused) {
                             R"({"events": [{"key": "w", "down": true}]})", R"({"events": 3})", "not json"})
         EXPECT_THROW(InputTimeline::Parse(bad, "bad.json"), std::runtime_error) << bad;
 }
+
+namespace korvel {
+namespace {
+
+// The player's steering preferences: tilt sensitivity scales only the tilt axis (and is held
+// at full lock), inverting flips both steering axes.
+TEST(SteeringOptions, ScaleTheTiltAndFlipBothSteeringAxes) {
+    Input::Reset();
+    InputEvent tilt;
+    tilt.type = InputEvent::Type::Axis;
+    tilt.axis = "Tilt";
+    tilt.value = 0.4f;
+    InputEvent horizontal = tilt;
+    horizontal.axis = "Horizontal";
+    horizontal.value = 0.5f;
+    Input::BeginFrame({tilt, horizontal});
+    Input::SetSteeringOptions({2.0f, false});
+    EXPECT_FLOAT_EQ(Input::GetSteeringAxis("Tilt"), 0.8f);
+    EXPECT_FLOAT_EQ(Input::GetSteeringAxis("Horizontal"), 0.5f);
+    Input::SetSteeringOptions({3.0f, true});
+    EXPECT_FLOAT_EQ(Input::GetSteeringAxis("Tilt"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetSteeringAxis("Horizontal"), -0.5f);
+    Input::SetSteeringOptions({NAN, false});  // not a number: back to 1
+    EXPECT_FLOAT_EQ(Input::steeringOptions().tiltSensitivity, 1.0f);
+    Input::Reset();
+}
+
+}  // namespace
+}  // namespace korvel

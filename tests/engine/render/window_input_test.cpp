@@ -54,7 +54,9 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
         float expected;
     } cases[] = {{"leftx", -0.5f, "Horizontal", -0.5f},
                  {"lefty", -1, "Vertical", 1},
-                 {"lefty", 0.25f, "Vertical", -0.25f}};
+                 {"lefty", 0.25f, "Vertical", -0.25f},
+                 {"righttrigger", 0.75f, "Throttle", 0.75f},
+                 {"lefttrigger", 1, "Brake", 1}};
     for (const Case& c : cases) {
         WindowEvent e = Event(WindowEventType::ControllerAxis, c.name);
         e.value = c.value;
@@ -63,7 +65,41 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
         EXPECT_EQ(in->axis, c.axis);
         EXPECT_EQ(in->value, c.expected);
     }
-    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "triggerleft"), 720));
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "rightx"), 720));
+}
+
+TEST(WindowInput, GamepadButtonsPressTheKeysOfTheirJobs) {
+    struct Case {
+        const char* button;
+        Key key;
+    } cases[] = {{"b", Key::Space}, {"y", Key::C}, {"x", Key::R}, {"start", Key::Escape}};
+    for (const Case& c : cases) {
+        std::optional<InputEvent> down = ToInputEvent(Event(WindowEventType::ControllerButtonDown, c.button), 720);
+        ASSERT_TRUE(down) << c.button;
+        EXPECT_EQ(down->type, InputEvent::Type::KeyDown);
+        EXPECT_EQ(down->key, c.key);
+        EXPECT_EQ(ToInputEvent(Event(WindowEventType::ControllerButtonUp, c.button), 720)->type,
+                  InputEvent::Type::KeyUp);
+    }
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerButtonDown, "guide"), 720));
+}
+
+// The triggers drive forwards and back through "Vertical" when they are pressed harder than
+// the keys and the stick.
+TEST(WindowInput, TriggersAddUpToTheVerticalAxis) {
+    Input::Reset();
+    auto axis = [](const char* name, float value) {
+        InputEvent e;
+        e.type = InputEvent::Type::Axis;
+        e.axis = name;
+        e.value = value;
+        return e;
+    };
+    Input::BeginFrame({axis("Throttle", 0.8f), axis("Brake", 0.2f)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
+    Input::BeginFrame({axis("Throttle", 0), axis("Brake", 1)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1);
+    Input::Reset();
 }
 
 TEST(WindowInput, TheAccelerometerFeedsTheTiltAxis) {
