@@ -129,7 +129,9 @@ int RunKorvel(int argc, char** argv) {
     Resources::RegisterEngineKinds();
     Resources::SetRoots({assets / "resources", kSystemFontFolder});
     RegisterAllComponents();
-    if (auto error = InstallRendering(engine, render, o.headless)) return Fail(*error, 3);
+    WindowSettings window;
+    window.iconFile = (assets / "resources" / "Sprites" / "korvel_icon.png").string();
+    if (auto error = InstallRendering(engine, render, o.headless, window)) return Fail(*error, 3);
     if (!o.screenshot.empty()) render.system->CaptureFrames(true);
     InstallPhysics(engine);
     InstallAudioSystem(engine, o.headless ? AudioOutput::Headless : AudioOutput::Device);

@@ -1,5 +1,7 @@
 #include "engine/window/window.h"
 
+#include "engine/render/image.h"
+
 #include <SDL.h>
 
 #include <string_view>
@@ -45,6 +47,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (!s.iconFile.empty()) {
+        Image icon = ReadImage(s.iconFile);
+        if (icon.IsValid()) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                SDL_SetWindowIcon(w->window_, surface);
+                SDL_FreeSurface(surface);
+            }
+        }
+    }
     w->fullscreen_ = s.fullscreen;
     w->SetVsync(s.vsync);
     // A phone's accelerometer steers by tilt; desktops usually have none.

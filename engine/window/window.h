@@ -29,6 +29,7 @@ struct WindowSettings {
     bool vsync = true;
     bool gles = false;    // ask for OpenGL ES 3.0 instead of 3.3 core
     bool hidden = false;  // no window shown (off-screen runs)
+    std::string iconFile;  // a PNG for the title bar and task bar; empty: the system's
 };
 
 class Window {
