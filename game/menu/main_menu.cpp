@@ -99,6 +99,10 @@ std::string MainMenu::RecordLine(GameType mode) {
 
 void MainMenu::OnCreate() { options_ = LoadPlayerOptions(); }
 
+void MainMenu::Click() {
+    if (clickSource && clickSound) clickSource->PlayOnce(clickSound);
+}
+
 void MainMenu::GuiPass() {
     Gui& gui = CurrentGui();
     const Vector2 screen = gui.ScreenSize();
@@ -114,6 +118,7 @@ void MainMenu::GuiPass() {
     for (std::size_t i = 0; i < kBottom.size(); ++i) {
         const float w = i == 3 ? 130.0f : 96.0f;
         if (gui.Button(Rect(x, y, w, 40), kBottom[i])) {
+            Click();
             if (i == 0) panel = panel == Panel::Settings ? Panel::None : Panel::Settings;
             if (i == 1) panel = panel == Panel::Controls ? Panel::None : Panel::Controls;
             if (i == 2 && leaderboardButton) TapObject(*leaderboardButton);
@@ -132,7 +137,10 @@ void MainMenu::DrawLevels(float x, float y) {
     for (int i = 0; i < levelButtons.Count(); ++i) {
         const std::string name = i < levelTitles.Count() ? levelTitles[i] : "Level";
         const Rect button(x, y, 230, kButtonHeight);
-        if (gui.Button(button, name) && levelButtons[i]) TapObject(*levelButtons[i]);
+        if (gui.Button(button, name) && levelButtons[i]) {
+            Click();
+            TapObject(*levelButtons[i]);
+        }
         std::string caption = i < levelModes.Count() ? RecordLine(levelModes[i]) : "";
         if (caption.empty() && i < levelCaptions.Count()) caption = levelCaptions[i];
         gui.Label(Rect(x + 246, y, 300, kButtonHeight), caption, Text(20, kSoft));
@@ -163,6 +171,7 @@ void MainMenu::DrawSettings(float x, float y) {
         y += 48;
     }
     if (changed) {
+        Click();
         SavePlayerOptions(options_);
         ApplyPlayerOptions(options_);
     }
@@ -185,6 +194,7 @@ void MainMenu::Describe(Fields<MainMenu>& f) {
     f.Field("levelModes", &MainMenu::levelModes).Field("levelCaptions", &MainMenu::levelCaptions);
     f.Field("leaderboardButton", &MainMenu::leaderboardButton);
     f.Field("achievementsButton", &MainMenu::achievementsButton);
+    f.Field("clickSource", &MainMenu::clickSource).Field("clickSound", &MainMenu::clickSound);
     f.Field("panel", &MainMenu::panel);
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/component_api.h"
 #include "game/controller/game_types.h"
 #include "game/menu/player_options.h"
@@ -25,6 +27,8 @@ public:
     List<std::string> levelCaptions;
     Ref<SceneObject> leaderboardButton;
     Ref<SceneObject> achievementsButton;
+    Ref<AudioSource> clickSource;  // plays clickSound on every button
+    Ref<AudioClip> clickSound;
 
     enum class Panel { None = 0, Settings = 1, Controls = 2 };
     Panel panel = Panel::None;
@@ -41,6 +45,7 @@ private:
     void DrawLevels(float x, float y);
     void DrawSettings(float x, float y);
     void DrawControls(float x, float y);
+    void Click();
 
     PlayerOptions options_;
 };

@@ -25,6 +25,7 @@ struct SoundSpec {
     double gain;     // 0..1 peak
     bool loop;
     double overtone; // share of the second harmonic, 0..1
+    double noise = 0;  // share of white noise (tyres, hits, swishes), 0..1
 };
 
 constexpr SoundSpec kSounds[] = {
@@ -33,6 +34,24 @@ constexpr SoundSpec kSounds[] = {
     {"pickup", 0.25, 660, 1320, 0.5, false, 0.1},
     {"engine_start", 0.8, 60, 140, 0.5, false, 0.6},
     {"engine_loop", 1.0, 110, 110, 0.4, true, 0.5},
+    {"engine_loop_sport", 1.0, 150, 150, 0.4, true, 0.7},
+    {"engine_loop_truck", 1.0, 70, 70, 0.45, true, 0.8},
+    {"fuel_pickup", 0.45, 520, 260, 0.5, false, 0.4},
+    {"checkpoint", 0.5, 988, 1480, 0.5, false, 0.25},
+    {"tyre_squeal", 0.7, 1900, 1700, 0.25, false, 0.1, 0.5},
+    {"menu_click", 0.05, 1600, 1200, 0.4, false, 0.0, 0.3},
+};
+
+// A looped tune: notes of equal length (semitones above A3, -1 a rest) over a soft bass.
+struct TuneSpec {
+    const char* name;
+    double noteSeconds;
+    std::vector<int> notes;
+    double gain;
+};
+
+const TuneSpec kTunes[] = {
+    {"music_menu", 0.25, {0, 7, 12, 7, 3, 10, 15, 10, 5, 12, 17, 12, 7, 14, 19, 14}, 0.25},
 };
 
 std::vector<std::int16_t> Synthesise(const SoundSpec& s) {
@@ -47,10 +66,35 @@ std::vector<std::int16_t> Synthesise(const SoundSpec& s) {
             const double attack = std::min(1.0, static_cast<double>(i) / (0.005 * kRate));
             envelope = attack * std::pow(1 - t, 2);
         }
-        const double v = std::sin(phase) + s.overtone * std::sin(2 * phase);
+        double v = std::sin(phase) + s.overtone * std::sin(2 * phase);
+        // Seeded from the sample index, so every run writes the same file.
+        const double white = static_cast<double>((i * 2654435761u) % 2001) / 1000.0 - 1.0;
+        v = v * (1 - s.noise) + white * s.noise * (1 + s.overtone);
         const double sample = s.gain * envelope * v / (1 + s.overtone);
         out[i] = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767));
         phase += kTau * hz / kRate;
+    }
+    return out;
+}
+
+std::vector<std::int16_t> Synthesise(const TuneSpec& t) {
+    const auto perNote = static_cast<std::size_t>(std::lround(t.noteSeconds * kRate));
+    std::vector<std::int16_t> out(perNote * t.notes.size());
+    double phase = 0, bassPhase = 0;
+    for (std::size_t n = 0; n < t.notes.size(); ++n) {
+        const double hz = 220 * std::pow(2.0, t.notes[n] / 12.0);
+        // The bass holds the first note of each group of four, an octave down.
+        const double bassHz = 110 * std::pow(2.0, t.notes[n - n % 4] / 12.0);
+        for (std::size_t i = 0; i < perNote; ++i) {
+            const double k = static_cast<double>(i) / static_cast<double>(perNote);
+            const double pluck = std::min(1.0, static_cast<double>(i) / (0.004 * kRate)) * std::exp(-4 * k);
+            const double v = t.notes[n] < 0 ? 0 : pluck * (std::sin(phase) + 0.3 * std::sin(3 * phase));
+            const double bass = 0.5 * std::sin(bassPhase);
+            const double sample = t.gain * (v + bass) / 1.8;
+            out[n * perNote + i] = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767));
+            phase += kTau * hz / kRate;
+            bassPhase += kTau * bassHz / kRate;
+        }
     }
     return out;
 }
@@ -94,12 +138,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const SoundSpec& s : kSounds) {
-        const std::filesystem::path file = folder / (std::string(s.name) + ".wav");
-        if (!WriteWav(file, Synthesise(s))) {
-            std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
-    }
+    auto write = [&](const char* name, const std::vector<std::int16_t>& samples) {
+        const std::filesystem::path file = folder / (std::string(name) + ".wav");
+        if (WriteWav(file, samples)) return true;
+        std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
+        return false;
+    };
+    for (const SoundSpec& s : kSounds)
+        if (!write(s.name, Synthesise(s))) return 1;
+    for (const TuneSpec& t : kTunes)
+        if (!write(t.name, Synthesise(t))) return 1;
     return 0;
 }
