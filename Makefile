@@ -2,13 +2,14 @@
 #   make run    play the game
 #   make test   build and run every test, then the whole suite again under ASan + UBSan
 #   make bench  build and run the benchmarks
+#   make screenshots  the README's screenshots, played under Xvfb
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build run test test-plain test-asan bench clean
+.PHONY: setup build run test test-plain test-asan bench screenshots clean
 
 setup:
 	@bash tools/setup.sh
@@ -33,6 +34,9 @@ test-asan: setup
 
 bench: build
 	@bash tools/bench.sh $(BUILD)
+
+screenshots: build
+	@bash tools/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
