@@ -2,14 +2,23 @@
 
 #include "engine/core/application.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/widgets/widgets.h"
 
 namespace korvel {
+
+Rect AxisButton::ScreenRect() const {
+    // Anchored to the screen, the button follows its sprite to a corner at any window size.
+    if (const WidgetAnchor* a = object().GetComponent<WidgetAnchor>(); a && !a->container)
+        return a->Resolve({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    return rect;
+}
 
 void AxisButton::EveryFrame() {
     const Vector2 mouse = Input::mousePosition();  // origin bottom left
     const Vector2 gui{mouse.x, static_cast<float>(Screen::height()) - mouse.y};
-    const bool inside = gui.x >= rect.x && gui.x <= rect.x + rect.width && gui.y >= rect.y &&
-                        gui.y <= rect.y + rect.height;
+    const Rect r = ScreenRect();
+    const bool inside = gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;
     const bool holding = Input::GetMouseButton(0) && inside;
     if (holding) {
         Input::HoldAxis(this, axis, value);

@@ -1,7 +1,8 @@
 // An on-screen driving control: while a pointer is held down inside `rect`, the named input
 // axis reads `value` (a pedal: "Vertical" 1, a brake: "Vertical" -1, steering buttons:
 // "Horizontal" -1 and 1). `rect` is in GUI pixels with the origin top left, the same
-// rectangle as the sprite widget that draws the button.
+// rectangle as the sprite widget that draws the button; an object anchored to the screen
+// (a WidgetAnchor without container) uses its anchored rectangle instead.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ public:
     std::string axis = "Vertical";
     float value = 1;
     bool pressed = false;  // read only: held down this frame
+    // Where the button is on screen now.
+    Rect ScreenRect() const;
     void EveryFrame() override;
     void OnDisabled() override;
     static void Describe(Fields<AxisButton>& f);
