@@ -90,6 +90,10 @@ WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCach
             c.a *= Clamp01(w->alpha);
             const Rect drawn = w->preserveAspect && w->sprite ? FitAspect(rect, w->sprite->size) : rect;
             ov.AddSprite(drawn, textures.ForSprite(w->sprite.get()), c);
+            // A needle turned about z (counter-clockwise, degrees in [0, 360)) turns on screen.
+            float turn = o->placement().localEulerAngles().z;
+            if (turn > 180) turn -= 360;
+            ov.items.back().rotation = -turn;
         }
         if (auto* w = Live<FillImage>(*o)) {
             float fill = std::isnan(w->fillAmount) ? 0 : Clamp01(w->fillAmount);

@@ -393,6 +393,10 @@ TEST_F(SceneSprites, ASpriteThatKeepsItsAspectFitsCentredInItsRect) {
     widget.preserveAspect = true;
     Frame();
     EXPECT_EQ(system.widgets().overlay.items.at(0).rect, Rect(100, 160, 200, 80));
+    // A speedometer needle turned 30 degrees counter-clockwise about z.
+    widget.placement().SetLocalEulerAngles({0, 0, 30});
+    Frame();
+    EXPECT_NEAR(system.widgets().overlay.items.at(0).rotation, -30, 1e-3);
 }
 
 TEST_F(SceneSprites, WidgetsBecomeTheOverlayWhereTheyStand) {
