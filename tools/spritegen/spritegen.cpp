@@ -236,8 +236,9 @@ int main(int argc, char** argv) {
         save(round, "ui_round");
     }
     {
-        Canvas panel(96, 96);
-        panel.Fill([&](float x, float y) { return RoundRect(x, y, 0, 0, 96, 96, 18); }, {0.04f, 0.06f, 0.11f, 0.72f});
+        // Large, so that stretched over a HUD panel its corners stay small.
+        Canvas panel(512, 512);
+        panel.Fill([&](float x, float y) { return RoundRect(x, y, 0, 0, 512, 512, 22); }, {0.04f, 0.06f, 0.11f, 0.72f});
         save(panel, "ui_panel");
     }
     {
@@ -250,6 +251,27 @@ int main(int argc, char** argv) {
         right.Fill([&](float x, float y) { return Polygon(x, y, toRight); }, kWhite);
         save(left, "ui_arrow_left");
         save(right, "ui_arrow_right");
+    }
+    {
+        // The speedometer: a dark dial with ticks over its 264-degree sweep, and its needle
+        // (pointing up, turned about the image's centre).
+        Canvas dial(192, 192), needle(192, 192);
+        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 94); }, {0.55f, 0.65f, 0.85f, 0.9f});
+        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 90); }, {0.04f, 0.06f, 0.11f, 0.8f});
+        for (int i = 0; i <= 12; ++i) {
+            const float a = (-132.0f + 22.0f * i) * 3.14159265f / 180.0f;
+            const float ux = std::sin(a), uy = -std::cos(a);
+            const float inner = i % 2 == 0 ? 68.0f : 76.0f;
+            dial.Fill([&](float x, float y) {
+                const float px = x - 96, py = y - 96;
+                const float along = px * ux + py * uy, across = std::abs(px * uy - py * ux);
+                return std::max({across - (i % 2 == 0 ? 2.5f : 1.5f), inner - along, along - 86});
+            }, i > 9 ? Rgba{0.95f, 0.3f, 0.2f, 1} : kWhite);
+        }
+        needle.Fill([&](float x, float y) { return Polygon(x, y, {92, 96, 96, 18, 100, 96, 96, 108}); }, {0.95f, 0.3f, 0.2f, 1});
+        needle.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 8); }, kGold);
+        save(dial, "ui_dial");
+        save(needle, "ui_needle");
     }
     {
         // The window icon: a gold disc with a dark car seen from the side.
