@@ -155,8 +155,8 @@ void Jerrycan(Canvas& c, Rgba body) {
     c.Fill([&](float x, float y) { return RoundRect(x, y, 36 * s, 6 * s, 44 * s, 18 * s, 2 * s); }, body);
     c.Fill([&](float x, float y) { return RoundRect(x, y, 20 * s, 22 * s, 32 * s, 28 * s, 2 * s); },
            Rgba{body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1});
-    c.Fill([&](float x, float y) { return std::abs((x - 16 * s) + (y - 56 * s)) * 0.7f - 1.2f * s + std::max(0.0f, std::abs((x - y + 24 * s)) - 30 * s); },
-           Rgba{1, 1, 1, 0.35f});
+    // A highlight down the body's left side.
+    c.Fill([&](float x, float y) { return RoundRect(x, y, 18 * s, 32 * s, 22 * s, 54 * s, 2 * s); }, Rgba{1, 1, 1, 0.3f});
 }
 
 // A waving person: head and body in one colour, an outline so it reads on any road.
