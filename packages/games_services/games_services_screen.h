@@ -1,0 +1,44 @@
+// The local backend's part of the frame: completes due sign-ins every frame, and draws the
+// open leaderboard or achievements screen over the game in the GUI pass, in the HUD's font:
+// a panel with a title, a scrollable list (rank, player, score; the player's own row
+// highlighted) or the achievements with their locked and unlocked states, and a close button.
+// The list scrolls with its Up and Down buttons or by dragging it.
+#pragma once
+
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+
+namespace korvel {
+
+class LocalGamesServices;
+
+class GamesServicesScreen : public Component {
+  public:
+    LocalGamesServices* client = nullptr;  // set by the client, which outlives the engine
+    int firstRow = 0;                      // the top row shown of the list
+
+    void EveryFrame() override;
+    void GuiPass() override;
+
+    // Where the parts of the screen stand on a screen of this size (pixels, top left origin).
+    struct Layout {
+        Rect panel, title, close, list, up, down;
+        float rowHeight = 0;
+        int visibleRows = 0;
+    };
+    static Layout LayoutFor(float screenWidth, float screenHeight, bool achievements);
+
+    static void Describe(Fields<GamesServicesScreen>& f);
+
+  private:
+    void DrawLeaderboard(const Layout& l, int& rows);
+    void DrawAchievements(const Layout& l, int& rows);
+    void Scroll(const Layout& l, int rows);
+
+    bool dragging_ = false;
+    float dragStartY_ = 0;
+    int dragStartRow_ = 0;
+};
+
+}  // namespace korvel

@@ -1,0 +1,164 @@
+#include "packages/games_services/local_games_services.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/engine.h"
+#include "packages/games_services/games_services_screen.h"
+
+namespace korvel {
+
+LocalGamesServices& LocalGamesServices::Default() {
+    static LocalGamesServices instance;
+    return instance;
+}
+
+void LocalGamesServices::Debug(const std::string& line) const {
+    if (debugLogs_) Log::Info("Games services: " + line);
+}
+
+void LocalGamesServices::Initialize(const ClientConfiguration&) {
+    initialized_ = true;
+    Debug("initialised");
+}
+
+void LocalGamesServices::SetDefaultLeaderboardForUI(const std::string& leaderboardID) {
+    defaultLeaderboard_ = leaderboardID;
+}
+
+void LocalGamesServices::SignOut() {
+    signedIn_ = false;
+    screen_ = ServicesScreen::None;
+    Debug("signed out");
+}
+
+void LocalGamesServices::AuthenticateLocalUser(CompletionCallback done) {
+    EnsureFrameHook();
+    pending_.push_back({Time::frameCount() + std::max(settings.signInFrames, 1), std::move(done)});
+    Debug("signing in " + settings.playerName);
+}
+
+void LocalGamesServices::Tick(std::int64_t frame) {
+    // Callbacks may start another sign-in, so the due ones are taken out first.
+    std::vector<PendingSignIn> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->dueFrame <= frame) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PendingSignIn& p : due) {
+        signedIn_ = settings.signInSucceeds;
+        Debug(signedIn_ ? "signed in" : "sign-in failed");
+        if (p.done) p.done(signedIn_);
+    }
+}
+
+LocalServicesData& LocalGamesServices::Data() {
+    std::filesystem::path file = LocalServicesFile();
+    if (!loaded_ || file != dataFile_) {
+        data_ = ReadLocalServicesData(file);
+        dataFile_ = file;
+        loaded_ = true;
+    }
+    return data_;
+}
+
+bool LocalGamesServices::Save(std::string& error) {
+    return WriteLocalServicesData(dataFile_, data_, error);
+}
+
+void LocalGamesServices::ReportScore(std::int64_t score, const std::string& leaderboardID,
+                                     CompletionCallback done) {
+    bool ok = false;
+    if (!signedIn_) {
+        Debug("score not reported: not signed in");
+    } else if (leaderboardID.empty()) {
+        Log::Warning("Games services: a score was reported to no leaderboard");
+    } else {
+        LocalServicesData before = Data();
+        ok = true;
+        if (data_.Report(leaderboardID, settings.playerName, score)) {
+            std::string error;
+            if (!Save(error)) {
+                data_ = std::move(before);
+                Log::Error("Games services: cannot save the score: " + error);
+                ok = false;
+            }
+        }
+        if (ok) Debug("reported " + std::to_string(score) + " to " + leaderboardID);
+    }
+    if (done) done(ok);
+}
+
+void LocalGamesServices::UnlockAchievement(const std::string& achievementID,
+                                           CompletionCallback done) {
+    const bool known = std::any_of(settings.achievements.begin(), settings.achievements.end(),
+                                   [&](const AchievementInfo& a) { return a.id == achievementID; });
+    bool ok = false;
+    if (!signedIn_) {
+        Debug("achievement not unlocked: not signed in");
+    } else if (!known) {
+        Log::Warning("Games services: no achievement \"" + achievementID + "\"");
+    } else {
+        LocalServicesData before = Data();
+        ok = true;
+        if (data_.achievements[settings.playerName].insert(achievementID).second) {
+            std::string error;
+            if (!Save(error)) {
+                data_ = std::move(before);
+                Log::Error("Games services: cannot save the achievement: " + error);
+                ok = false;
+            }
+        }
+        if (ok) Debug("unlocked " + achievementID);
+    }
+    if (done) done(ok);
+}
+
+void LocalGamesServices::ShowLeaderboardUI() {
+    if (!signedIn_) return;
+    EnsureFrameHook();
+    screen_ = ServicesScreen::Leaderboard;
+}
+
+void LocalGamesServices::ShowAchievementsUI() {
+    if (!signedIn_) return;
+    EnsureFrameHook();
+    screen_ = ServicesScreen::Achievements;
+}
+
+std::vector<LeaderboardEntry> LocalGamesServices::Leaderboard() {
+    return Data().Ranked(defaultLeaderboard_);
+}
+
+bool LocalGamesServices::IsUnlocked(const std::string& achievementID) {
+    const auto& all = Data().achievements;
+    auto it = all.find(settings.playerName);
+    return it != all.end() && it->second.count(achievementID) > 0;
+}
+
+void LocalGamesServices::Reset() {
+    settings = {};
+    debugLogs_ = initialized_ = signedIn_ = loaded_ = false;
+    defaultLeaderboard_.clear();
+    screen_ = ServicesScreen::None;
+    pending_.clear();
+    data_ = {};
+    dataFile_.clear();
+    hook_.reset();
+}
+
+void LocalGamesServices::EnsureFrameHook() {
+    if (hook_ || !Engine::HasCurrent()) return;
+    Scene& scene = Engine::Current().scene();
+    SceneObject& o = scene.CreateObject("GamesServices");
+    o.MarkSurviveLoads();
+    o.AddComponent<GamesServicesScreen>().client = this;
+    hook_ = &o;
+}
+
+}  // namespace korvel
