@@ -45,19 +45,14 @@ void KorvelGame::OnCreate() {
     Time::SetTimeScale(0);
 }
 
-void KorvelGame::BeforeFirstFrame() {
-    GameUI = GameUIController::Instance;
-}
+void KorvelGame::BeforeFirstFrame() { GameUI = GameUIController::Instance; }
 
-SceneObject& KorvelGame::DrivenObject() const {
-    return isOneCarController ? *carDummy : *car;
-}
+SceneObject& KorvelGame::DrivenObject() const { return isOneCarController ? *carDummy : *car; }
 
 void KorvelGame::Open(int index) {
     switch (spaceType) {
         case SpaceType::space2D:
-            car =
-                carModels[0];  // every choice drives the first model; the index picks the interior
+            car = carModels[0];  // every choice drives the first model; the index picks the interior
             carInside = viewsCarInside[index];
             carInside->SetActive(true);
             break;
@@ -213,9 +208,7 @@ void KorvelGame::UpdateGear() {
     GameUI->UpdateGearLabel(carGear, carSpeed);
 }
 
-void KorvelGame::ResetCar() {
-    carController->ResetVehicle();
-}
+void KorvelGame::ResetCar() { carController->ResetVehicle(); }
 
 void KorvelGame::ChengeCameraState() {
     vehicleCamera->object().SetActive(cameraIsInside);
@@ -225,9 +218,7 @@ void KorvelGame::ChengeCameraState() {
     cameraIsInside = !cameraIsInside;
 }
 
-void KorvelGame::Close() {
-    gameWorld->SetActive(false);
-}
+void KorvelGame::Close() { gameWorld->SetActive(false); }
 
 void KorvelGame::GameOver() {
     isStart = false;
@@ -270,8 +261,7 @@ void KorvelGame::ReportAchievements() {
     // A checkpoint game ends only at its last checkpoint.
     const bool allCheckpoints = gameType == GameType::Checkpoints && checkpoints.Count() > 0 &&
                                 nextCheckpointIndex == checkpoints.Count() - 1;
-    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints,
-                                                 allCheckpoints);
+    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints, allCheckpoints);
 }
 
 void KorvelGame::UpdateUI() {
@@ -303,8 +293,7 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("viewsCarInside", &KorvelGame::viewsCarInside);
     f.Field("vehicleCamera", &KorvelGame::vehicleCamera);
     f.Field("subVehicleCamera", &KorvelGame::subVehicleCamera);
-    f.Field("cameraIsInside", &KorvelGame::cameraIsInside)
-        .Field("resetButton", &KorvelGame::resetButton);
+    f.Field("cameraIsInside", &KorvelGame::cameraIsInside).Field("resetButton", &KorvelGame::resetButton);
     f.Field("gameWorld", &KorvelGame::gameWorld);
     f.Field("isOneCarController", &KorvelGame::isOneCarController);
     f.Field("spaceType", &KorvelGame::spaceType).Field("gameType", &KorvelGame::gameType);
@@ -314,11 +303,9 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("countPickUpItems", &KorvelGame::countPickUpItems);
     f.Field("countPickUpItemsLabel", &KorvelGame::countPickUpItemsLabel);
     f.Field("checkpointContainer", &KorvelGame::checkpointContainer);
-    f.Field("checkpoints", &KorvelGame::checkpoints)
-        .Field("nextCheckpoint", &KorvelGame::nextCheckpoint);
+    f.Field("checkpoints", &KorvelGame::checkpoints).Field("nextCheckpoint", &KorvelGame::nextCheckpoint);
     f.Field("nextCheckpointIndex", &KorvelGame::nextCheckpointIndex);
-    f.Field("ArrowPointer", &KorvelGame::ArrowPointer)
-        .Field("distanceLabel", &KorvelGame::distanceLabel);
+    f.Field("ArrowPointer", &KorvelGame::ArrowPointer).Field("distanceLabel", &KorvelGame::distanceLabel);
     f.Field("timerIncreaseLabel", &KorvelGame::timerIncreaseLabel);
     f.Field("distanceToNextChepoint", &KorvelGame::distanceToNextChepoint);
     f.Field("carSpeed", &KorvelGame::carSpeed).Field("carGear", &KorvelGame::carGear);
@@ -332,11 +319,9 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("isIncraseTimer", &KorvelGame::isIncraseTimer);
     f.Field("timerDecreaseLabel", &KorvelGame::timerDecreaseLabel);
     f.Field("timeToGameOver", &KorvelGame::timeToGameOver);
-    f.Field("isCountdown", &KorvelGame::isCountdown)
-        .Field("timerCountdown", &KorvelGame::timerCountdown);
+    f.Field("isCountdown", &KorvelGame::isCountdown).Field("timerCountdown", &KorvelGame::timerCountdown);
     f.Field("countdownSprite", &KorvelGame::countdownSprite);
-    f.Field("countdownScale", &KorvelGame::countdownScale)
-        .Field("countdown", &KorvelGame::countdown);
+    f.Field("countdownScale", &KorvelGame::countdownScale).Field("countdown", &KorvelGame::countdown);
     f.Field("countDownSounds", &KorvelGame::countDownSounds);
     f.Field("pickUpItemSound", &KorvelGame::pickUpItemSound);
     f.Field("startEngine", &KorvelGame::startEngine);
