@@ -4,6 +4,7 @@
 #include "packages/games_services/local_games_services_setup.h"
 #include "scores/game_achievements.h"
 #include "scores/pgs.h"
+#include "scores/post_best_score_on_click.h"
 #include "scores/show_leaderboard_on_click.h"
 
 namespace korvel {
@@ -11,6 +12,7 @@ namespace korvel {
 void RegisterScoresComponents() {
     ComponentTypes::Register<PGS>("PGS");
     ComponentTypes::Register<ShowLeaderboardOnClick>("ShowLeaderboardOnClick");
+    ComponentTypes::Register<PostBestScoreOnClick>("PostBestScoreOnClick");
     ComponentTypes::Register<GameAchievements>("GameAchievements");
     RegisterGamesServicesComponents();
 }

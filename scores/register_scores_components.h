@@ -1,5 +1,5 @@
-// Registers the online services' component types (PGS, the leaderboard button, the game's
-// achievements) and the games-services package's own for scene files.
+// Registers the online services' component types (PGS, the leaderboard and post-record
+// buttons, the game's achievements) and the games-services package's own for scene files.
 #pragma once
 
 namespace korvel {

@@ -41,7 +41,7 @@ GamesServicesScreen::Layout GamesServicesScreen::LayoutFor(float w, float h, boo
     l.title = {l.panel.x + 24, l.panel.y + 16, pw - 180, 40};
     l.close = {l.panel.x + pw - 124, l.panel.y + 18, 100, 36};
     const float scrollW = 56;
-    const float top = l.panel.y + 100;
+    const float top = l.panel.y + 124;
     const float bottom = l.panel.y + ph - 20;
     l.rowHeight = achievements ? 60 : 44;
     l.list = {l.panel.x + 20, top, pw - 40 - scrollW - 8, bottom - top};
@@ -52,7 +52,10 @@ GamesServicesScreen::Layout GamesServicesScreen::LayoutFor(float w, float h, boo
 }
 
 void GamesServicesScreen::EveryFrame() {
-    if (client) client->Tick(Time::frameCount());
+    if (!client) return;
+    client->Tick(Time::frameCount());
+    shown = client->openScreen();
+    signedIn = client->localUserAuthenticated();
 }
 
 void GamesServicesScreen::Scroll(const Layout& l, int rows) {
@@ -69,10 +72,11 @@ void GamesServicesScreen::Scroll(const Layout& l, int rows) {
     if (dragging_ && Input::GetMouseButton(0))
         firstRow = dragStartRow_ + static_cast<int>((dragStartY_ - y) / l.rowHeight);
     if (!Input::GetMouseButton(0)) dragging_ = false;
-    if (rows > l.visibleRows) {
-        if (gui.Button(l.up, "Up")) firstRow -= l.visibleRows - 1 > 0 ? l.visibleRows - 1 : 1;
-        if (gui.Button(l.down, "Down")) firstRow += l.visibleRows - 1 > 0 ? l.visibleRows - 1 : 1;
-    }
+    // A page keeps one row of the last page in view.
+    const int page = std::max(1, l.visibleRows - 1);
+    firstRow = std::clamp(firstRow, 0, most);
+    if (firstRow > 0 && gui.Button(l.up, "Up")) firstRow -= page;
+    if (firstRow < most && gui.Button(l.down, "Down")) firstRow += page;
     firstRow = std::clamp(firstRow, 0, most);
 }
 
@@ -95,6 +99,7 @@ void GamesServicesScreen::GuiPass() {
     gui->Label(l.title, achievements ? "ACHIEVEMENTS" : "LEADERBOARD", Text(30, Color::White()));
     if (gui->Button(l.close, "Close")) {
         client->CloseScreen();
+        shown = ServicesScreen::None;
         return;
     }
     int rows = achievements ? static_cast<int>(client->settings.achievements.size())
@@ -105,11 +110,12 @@ void GamesServicesScreen::GuiPass() {
     else
         DrawLeaderboard(l, rows);
     if (rows > l.visibleRows) {
-        const std::string range = std::to_string(firstRow + 1) + "-" +
-                                  std::to_string(std::min(rows, firstRow + l.visibleRows)) +
-                                  " of " + std::to_string(rows);
-        gui->Label({l.up.x - 60, l.up.y + l.up.height + 4, l.up.width + 60, 20}, range,
-                   Text(14, kMuted, TextAlign::MiddleRight));
+        const float middle = l.list.y + l.list.height / 2;
+        gui->Label({l.up.x, middle - 22, l.up.width, 20},
+                   std::to_string(firstRow + 1) + "-" + std::to_string(std::min(rows, firstRow + l.visibleRows)),
+                   Text(15, kMuted, TextAlign::MiddleCenter));
+        gui->Label({l.up.x, middle + 2, l.up.width, 20}, "of " + std::to_string(rows),
+                   Text(15, kMuted, TextAlign::MiddleCenter));
     }
 }
 
@@ -189,7 +195,8 @@ void GamesServicesScreen::DrawAchievements(const Layout& l, int& rows) {
 }
 
 void GamesServicesScreen::Describe(Fields<GamesServicesScreen>& f) {
-    f.Field("firstRow", &GamesServicesScreen::firstRow);
+    f.Field("firstRow", &GamesServicesScreen::firstRow).Field("shown", &GamesServicesScreen::shown);
+    f.Field("signedIn", &GamesServicesScreen::signedIn);
 }
 
 }  // namespace korvel

@@ -8,15 +8,17 @@
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "packages/games_services/local_games_services.h"
 
 namespace korvel {
-
-class LocalGamesServices;
 
 class GamesServicesScreen : public Component {
   public:
     LocalGamesServices* client = nullptr;  // set by the client, which outlives the engine
     int firstRow = 0;                      // the top row shown of the list
+    // What the client shows, as of this frame (read-outs for the dump).
+    ServicesScreen shown = ServicesScreen::None;
+    bool signedIn = false;
 
     void EveryFrame() override;
     void GuiPass() override;

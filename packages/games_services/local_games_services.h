@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/enum_names.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "packages/games_services/games_services_client.h"
@@ -30,6 +31,7 @@ struct LocalGamesServicesSettings {
 };
 
 enum class ServicesScreen { None, Leaderboard, Achievements };
+KORVEL_ENUM_NAMES(ServicesScreen, "None", "Leaderboard", "Achievements");
 
 class LocalGamesServices final : public GamesServicesClient {
   public:

@@ -200,12 +200,15 @@ TEST_F(LocalServices, ALongBoardScrollsByItsButtonsAndByDragging) {
     ASSERT_LT(layout.visibleRows, 40);
     EXPECT_TRUE(Shows("P1"));
     EXPECT_FALSE(Shows("P40"));
+    EXPECT_EQ(gui().Find(GuiRecord::Kind::Button, "Up"), nullptr) << "nothing above the top";
 
     const GuiRecord* down = gui().Find(GuiRecord::Kind::Button, "Down");
     ASSERT_NE(down, nullptr);
-    ClickAt(down->rect.center());
-    EXPECT_EQ(screen->firstRow, layout.visibleRows - 1);
-    for (int i = 0; i < 10; ++i) ClickAt(down->rect.center());
+    const Vector2 downAt = down->rect.center();  // the record goes with the next pass
+    ClickAt(downAt);
+    EXPECT_EQ(screen->firstRow, layout.visibleRows - 1) << "a page keeps one row in view";
+    EXPECT_NE(gui().Find(GuiRecord::Kind::Button, "Up"), nullptr);
+    for (int i = 0; i < 10; ++i) ClickAt(downAt);
     Frames(1);
     EXPECT_EQ(screen->firstRow, 40 - layout.visibleRows) << "stops at the last row";
     EXPECT_TRUE(Shows("P40"));
