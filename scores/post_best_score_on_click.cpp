@@ -7,7 +7,8 @@
 namespace korvel {
 
 void PostBestScoreOnClick::OnTap() {
-    if (PGS* pgs = PGS::Instance.get()) pgs->PostToLeaderboard(SettingsStore::GetInt(BestScore::kKey, 0));
+    if (PGS* pgs = PGS::Instance.get())
+        pgs->PostToLeaderboard(SettingsStore::GetInt(BestScore::kKey, 0));
 }
 
 }  // namespace korvel

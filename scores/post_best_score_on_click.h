@@ -7,7 +7,7 @@
 namespace korvel {
 
 class PostBestScoreOnClick : public Component {
-public:
+  public:
     void OnTap() override;
     static void Describe(Fields<PostBestScoreOnClick>&) {}
 };

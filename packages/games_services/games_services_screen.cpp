@@ -112,7 +112,8 @@ void GamesServicesScreen::GuiPass() {
     if (rows > l.visibleRows) {
         const float middle = l.list.y + l.list.height / 2;
         gui->Label({l.up.x, middle - 22, l.up.width, 20},
-                   std::to_string(firstRow + 1) + "-" + std::to_string(std::min(rows, firstRow + l.visibleRows)),
+                   std::to_string(firstRow + 1) + "-" +
+                       std::to_string(std::min(rows, firstRow + l.visibleRows)),
                    Text(15, kMuted, TextAlign::MiddleCenter));
         gui->Label({l.up.x, middle + 2, l.up.width, 20}, "of " + std::to_string(rows),
                    Text(15, kMuted, TextAlign::MiddleCenter));
