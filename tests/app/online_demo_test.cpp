@@ -95,4 +95,21 @@ TEST(OnlineDemo, TheLeaderboardButtonSignsInFirstAndShowsTheStoredBoardOnTheNext
     EXPECT_EQ(board["Mira"], 60);
 }
 
+TEST(OnlineDemo, AGameFinishedAfterSigningInUnlocksItsAchievementsForThePlayer) {
+    const TempFolder folder;
+    const std::string data = folder.path().string();
+    // Sign in from the menu, load the pick-up mode, start and hold the throttle to the end.
+    KorvelRun game = Play(data, R"({"frame": 5, "tap": "Menu/Leaderboard"},
+        {"frame": 50, "tap": "Menu/Play"}, {"frame": 60, "tap": "UI/Select/Start"},
+        {"frame": 61, "key": "w", "down": true})",
+                          1300);
+    ASSERT_EQ(game.exitStatus, 0) << game.errorOutput;
+    EXPECT_EQ(game.dump["scene"], "drive_items");
+    EXPECT_EQ(Fields(game.dump, "Game", "KorvelGame")["isStart"], false) << "the game is over";
+    std::ifstream stored(data + "/games_services.json");
+    ASSERT_TRUE(stored);
+    json unlocked = json::parse(stored)["achievements"]["Alex"];
+    EXPECT_EQ(unlocked, json::array({"first_game"})) << "three passengers are short of ten";
+}
+
 }  // namespace
