@@ -5,9 +5,29 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/engine_system.h"
 #include "packages/games_services/games_services_screen.h"
 
 namespace korvel {
+
+namespace {
+
+// While a screen is open it stands over the game, as the platform's own screens do: taps on
+// the game's widgets from the window are dropped. (Scripted taps, added after the systems'
+// own events, still arrive.)
+class ScreenInputGuard final : public EngineSystem {
+  public:
+    explicit ScreenInputGuard(const LocalGamesServices& client) : client_(&client) {}
+    void CollectInput(std::vector<InputEvent>& events) override {
+        if (client_->openScreen() == ServicesScreen::None) return;
+        std::erase_if(events, [](const InputEvent& e) { return e.type == InputEvent::Type::Tap; });
+    }
+
+  private:
+    const LocalGamesServices* client_;
+};
+
+}  // namespace
 
 LocalGamesServices& LocalGamesServices::Default() {
     static LocalGamesServices instance;
@@ -159,6 +179,8 @@ void LocalGamesServices::EnsureFrameHook() {
     o.MarkSurviveLoads();
     o.AddComponent<GamesServicesScreen>().client = this;
     hook_ = &o;
+    // The hook object lives as long as its engine, so a new hook means a new engine.
+    Engine::Current().AddSystem(std::make_unique<ScreenInputGuard>(*this));
 }
 
 }  // namespace korvel

@@ -1,8 +1,10 @@
 // The local games-services backend for desktop and tests. Sign-in completes a set number of
 // frames later with the outcome its settings name; scores and achievements are kept per
 // player in the data folder's "games_services.json" (local_services_data.h); the leaderboard
-// and achievements screens are overlays drawn over the game (games_services_screen.h). It
-// joins the frame through a surviving scene object that it creates when it needs one.
+// and achievements screens are overlays drawn over the game (games_services_screen.h) that
+// take the window's taps while open. It joins the frame through a surviving scene object and
+// an input guard that it adds to the engine when it first needs them; it must outlive that
+// engine.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "engine/component_api.h"
 #include "engine/gui/headless_gui.h"
 #include "engine/render/render_install.h"
+#include "engine/scene/engine_system.h"
 #include "engine/settings/settings_store.h"
 #include "packages/games_services/games_services_screen.h"
 #include "tests/engine/settings/temp_folder.h"
@@ -228,6 +229,33 @@ TEST_F(LocalServices, ALongBoardScrollsByItsButtonsAndByDragging) {
     Frames(1, {move});
     Frames(1, {release});
     EXPECT_EQ(screen->firstRow, before - 3);
+}
+
+TEST_F(LocalServices, AnOpenScreenTakesTheWindowsTapsFromTheGameUnderIt) {
+    struct Counter : Component {
+        int taps = 0;
+        void OnTap() override { ++taps; }
+    };
+    // Stands for the window: a tap on "Button" every frame.
+    struct TappingWindow : EngineSystem {
+        void CollectInput(std::vector<InputEvent>& events) override {
+            InputEvent tap;
+            tap.type = InputEvent::Type::Tap;
+            tap.widget = "Button";
+            events.push_back(tap);
+        }
+    };
+    engine.AddSystem(std::make_unique<TappingWindow>());
+    Counter& button = engine.scene().CreateObject("Button").AddComponent<Counter>();
+    SignIn();
+    const int before = button.taps;
+    EXPECT_GT(before, 0);
+    client.ShowLeaderboardUI();
+    Frames(3);
+    EXPECT_EQ(button.taps, before);
+    client.CloseScreen();
+    Frames(1);
+    EXPECT_EQ(button.taps, before + 1);
 }
 
 TEST_F(LocalServices, TheAchievementsScreenShowsLockedAndUnlockedStates) {
