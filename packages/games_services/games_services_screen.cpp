@@ -31,6 +31,21 @@ GuiStyle Text(float size, Color color, TextAlign align = TextAlign::MiddleLeft) 
     return s;
 }
 
+// The list rows on screen: indices [first, end) of `rows`, the first scrolled to `firstRow`.
+struct ShownRows {
+    int first = 0, end = 0;
+};
+ShownRows Shown(int firstRow, int rows, const GamesServicesScreen::Layout& l) {
+    const int first = std::clamp(firstRow, 0, std::max(0, rows - l.visibleRows));
+    return {first, std::min(rows, first + l.visibleRows)};
+}
+
+// Row `i` of the list when `first` is the top one; `gap` pixels stay free below it.
+Rect RowRect(const GamesServicesScreen::Layout& l, int i, int first, float gap) {
+    return {l.list.x, l.list.y + static_cast<float>(i - first) * l.rowHeight, l.list.width,
+            l.rowHeight - gap};
+}
+
 }  // namespace
 
 GamesServicesScreen::Layout GamesServicesScreen::LayoutFor(float w, float h, bool achievements) {
@@ -137,11 +152,10 @@ void GamesServicesScreen::DrawLeaderboard(const Layout& l, int& rows) {
         gui.Label(l.list, "No scores yet", Text(22, kMuted, TextAlign::MiddleCenter));
         return;
     }
-    const int first = std::clamp(firstRow, 0, std::max(0, rows - l.visibleRows));
-    for (int i = first; i < rows && i < first + l.visibleRows; ++i) {
+    const ShownRows shown = Shown(firstRow, rows, l);
+    for (int i = shown.first; i < shown.end; ++i) {
         const LeaderboardEntry& e = board[static_cast<std::size_t>(i)];
-        const Rect r{l.list.x, l.list.y + static_cast<float>(i - first) * l.rowHeight, l.list.width,
-                     l.rowHeight - 4};
+        const Rect r = RowRect(l, i, shown.first, 4);
         const bool own = e.player == client->settings.playerName;
         if (own) {
             gui.FillRect(r, kOwnRow);
@@ -171,12 +185,11 @@ void GamesServicesScreen::DrawAchievements(const Layout& l, int& rows) {
         gui.Label(l.list, "No achievements", Text(22, kMuted, TextAlign::MiddleCenter));
         return;
     }
-    const int first = std::clamp(firstRow, 0, std::max(0, rows - l.visibleRows));
-    for (int i = first; i < rows && i < first + l.visibleRows; ++i) {
+    const ShownRows shown = Shown(firstRow, rows, l);
+    for (int i = shown.first; i < shown.end; ++i) {
         const AchievementInfo& a = all[static_cast<std::size_t>(i)];
         const bool done = client->IsUnlocked(a.id);
-        const Rect r{l.list.x, l.list.y + static_cast<float>(i - first) * l.rowHeight, l.list.width,
-                     l.rowHeight - 6};
+        const Rect r = RowRect(l, i, shown.first, 6);
         gui.FillRect(r, done ? Color{0.45f, 0.9f, 0.45f, 0.12f} : kRowEven);
         const Rect icon{r.x + 10, r.y + (r.height - 32) / 2, 32, 32};
         if (done)

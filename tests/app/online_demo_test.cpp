@@ -23,17 +23,6 @@ KorvelRun Play(const std::string& data, const std::string& events, int frames) {
                         data);
 }
 
-json Fields(const json& dump, const std::string& path, const std::string& type) {
-    auto found = DumpedComponents(dump, path, type);
-    return found.empty() ? json::object() : found[0]["fields"];
-}
-
-const json* Object(const json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o.value("path", "") == path) return &o;
-    return nullptr;
-}
-
 TEST(OnlineDemo, TheLevelButtonLoadsTheNextSceneBehindTheLoadingOverlay) {
     const TempFolder folder;
     const std::string data = folder.path().string();
@@ -44,20 +33,21 @@ TEST(OnlineDemo, TheLevelButtonLoadsTheNextSceneBehindTheLoadingOverlay) {
     KorvelRun loading = Play(data, tap, 6);
     ASSERT_EQ(loading.exitStatus, 0) << loading.errorOutput;
     EXPECT_EQ(loading.dump["scene"], "online_demo");
-    EXPECT_EQ(Fields(loading.dump, "Loading", "LoadingScreen")["isShown"], true);
-    ASSERT_NE(Object(loading.dump, "Loading/Overlay"), nullptr);
-    EXPECT_EQ((*Object(loading.dump, "Loading/Overlay"))["active"], true);
-    EXPECT_EQ(Fields(loading.dump, "Loading/Overlay/Label", "TextLabel")["text"], "Loading");
+    EXPECT_EQ(DumpedFieldsOf(loading.dump, "Loading", "LoadingScreen")["isShown"], true);
+    ASSERT_NE(DumpedObjectAt(loading.dump, "Loading/Overlay"), nullptr);
+    EXPECT_EQ((*DumpedObjectAt(loading.dump, "Loading/Overlay"))["active"], true);
+    EXPECT_EQ(DumpedFieldsOf(loading.dump, "Loading/Overlay/Label", "TextLabel")["text"],
+              "Loading");
 
     // Run on: the pick-up mode is loaded, the overlay survived it and is hidden again.
     KorvelRun loaded = Play(data, tap, 40);
     ASSERT_EQ(loaded.exitStatus, 0) << loaded.errorOutput;
     EXPECT_EQ(loaded.dump["scene"], "drive_items");
-    EXPECT_EQ(Object(loaded.dump, "Menu"), nullptr);
-    EXPECT_NE(Object(loaded.dump, "Game"), nullptr);
-    EXPECT_EQ(Fields(loaded.dump, "Loading", "LoadingScreen")["isShown"], false);
-    EXPECT_EQ((*Object(loaded.dump, "Loading/Overlay"))["active"], false);
-    EXPECT_NE(Object(loaded.dump, "Online"), nullptr) << "PGS survives the load";
+    EXPECT_EQ(DumpedObjectAt(loaded.dump, "Menu"), nullptr);
+    EXPECT_NE(DumpedObjectAt(loaded.dump, "Game"), nullptr);
+    EXPECT_EQ(DumpedFieldsOf(loaded.dump, "Loading", "LoadingScreen")["isShown"], false);
+    EXPECT_EQ((*DumpedObjectAt(loaded.dump, "Loading/Overlay"))["active"], false);
+    EXPECT_NE(DumpedObjectAt(loaded.dump, "Online"), nullptr) << "PGS survives the load";
     EXPECT_EQ(loaded.errorOutput.find("error"), std::string::npos) << loaded.errorOutput;
 }
 
@@ -73,13 +63,14 @@ TEST(OnlineDemo, TheLeaderboardButtonSignsInFirstAndShowsTheStoredBoardOnTheNext
     const std::string first = R"({"frame": 5, "tap": "Menu/Leaderboard"})";
     KorvelRun once = Play(data, first, 50);
     ASSERT_EQ(once.exitStatus, 0) << once.errorOutput;
-    json screen = Fields(once.dump, "GamesServices", "GamesServicesScreen");
+    json screen = DumpedFieldsOf(once.dump, "GamesServices", "GamesServicesScreen");
     EXPECT_EQ(screen["signedIn"], true);
     EXPECT_EQ(screen["shown"], "None") << "the first tap only signs in";
 
     const std::string twice = first + R"(, {"frame": 60, "tap": "Menu/Leaderboard/Label"})";
     KorvelRun shown = Play(data, twice, 70);
-    EXPECT_EQ(Fields(shown.dump, "GamesServices", "GamesServicesScreen")["shown"], "Leaderboard");
+    EXPECT_EQ(DumpedFieldsOf(shown.dump, "GamesServices", "GamesServicesScreen")["shown"],
+              "Leaderboard");
 
     // Post the stored record, open the board, close it with its button (a click at its centre;
     // mouse positions count from the bottom left of the 1280 x 720 screen).
@@ -88,7 +79,7 @@ TEST(OnlineDemo, TheLeaderboardButtonSignsInFirstAndShowsTheStoredBoardOnTheNext
         {"frame": 70, "mouse": [906, 654], "button": 0, "down": true},
         {"frame": 71, "mouse": [906, 654], "button": 0, "down": false})";
     KorvelRun closed = Play(data, posted, 80);
-    EXPECT_EQ(Fields(closed.dump, "GamesServices", "GamesServicesScreen")["shown"], "None");
+    EXPECT_EQ(DumpedFieldsOf(closed.dump, "GamesServices", "GamesServicesScreen")["shown"], "None");
     std::ifstream stored(data + "/games_services.json");
     json board = json::parse(stored)["leaderboards"]["korvel_best_scores"];
     EXPECT_EQ(board["Alex"], 52);
@@ -105,7 +96,8 @@ TEST(OnlineDemo, AGameFinishedAfterSigningInUnlocksItsAchievementsForThePlayer) 
                           1300);
     ASSERT_EQ(game.exitStatus, 0) << game.errorOutput;
     EXPECT_EQ(game.dump["scene"], "drive_items");
-    EXPECT_EQ(Fields(game.dump, "Game", "KorvelGame")["isStart"], false) << "the game is over";
+    EXPECT_EQ(DumpedFieldsOf(game.dump, "Game", "KorvelGame")["isStart"], false)
+        << "the game is over";
     std::ifstream stored(data + "/games_services.json");
     ASSERT_TRUE(stored);
     json unlocked = json::parse(stored)["achievements"]["Alex"];

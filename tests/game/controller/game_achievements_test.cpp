@@ -47,20 +47,14 @@ class GameEndAchievements : public GameScene {
     GameAchievements* achievements = nullptr;
 };
 
-TEST_F(GameEndAchievements, ACountBelowTheThresholdUnlocksOnlyTheFirstGame) {
+TEST_F(GameEndAchievements, ACountUnlocksTheScoreFromTheThresholdOn) {
     achievements->scoreThreshold = 5;
-    Start(GameType::CollectedItem);
-    for (int i = 0; i < 4; ++i) game->IncraseCountPickUpItems();
-    game->GameOver();
-    EXPECT_EQ(Unlocked(), (std::vector<bool>{true, false, false}));
-}
-
-TEST_F(GameEndAchievements, ACountAtTheThresholdUnlocksTheScoreToo) {
-    achievements->scoreThreshold = 5;
-    Start(GameType::CollectedItem);
-    for (int i = 0; i < 5; ++i) game->IncraseCountPickUpItems();
-    game->GameOver();
-    EXPECT_EQ(Unlocked(), (std::vector<bool>{true, true, false}));
+    for (int count : {4, 5}) {
+        Start(GameType::CollectedItem);
+        game->countPickUpItems = count;
+        game->GameOver();
+        EXPECT_EQ(Unlocked(), (std::vector<bool>{true, count >= 5, false})) << count;
+    }
 }
 
 TEST_F(GameEndAchievements, EveryCheckpointInTimeUnlocksAllThree) {
