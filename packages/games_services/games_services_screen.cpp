@@ -56,7 +56,7 @@ GamesServicesScreen::Layout GamesServicesScreen::LayoutFor(float w, float h, boo
     l.title = {l.panel.x + 24, l.panel.y + 16, pw - 180, 40};
     l.close = {l.panel.x + pw - 124, l.panel.y + 18, 100, 36};
     const float scrollW = 56;
-    const float top = l.panel.y + 124;
+    const float top = l.panel.y + (achievements ? 108 : 124);  // the board has column heads
     const float bottom = l.panel.y + ph - 20;
     l.rowHeight = achievements ? 60 : 44;
     l.list = {l.panel.x + 20, top, pw - 40 - scrollW - 8, bottom - top};
