@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/component_api.h"
 #include "scores/authenticate_event.h"
@@ -17,6 +18,8 @@ class PGS : public Component {
     static inline Ref<PGS> Instance;
     // Raised after a successful sign-in; safe to subscribe to from any thread.
     static inline AuthenticateEvent OnAuthenticate;
+    // The status text of AuthProgressMessage.
+    static constexpr std::string_view kAuthProgressMessage = "Sign in to post scores.";
 
     std::string leaderboardID;  // the board scores go to; the leaderboard screen's default
     bool playGamesDebugLogsEnabled = false;
@@ -40,7 +43,7 @@ class PGS : public Component {
 
   private:
     bool mAuthenticating = false;
-    std::string mAuthProgressMessage = "Sign in to post scores.";
+    std::string mAuthProgressMessage{kAuthProgressMessage};
     int mHighestPostedScore = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "scores/pgs.h"
 #include "scores/post_best_score_on_click.h"
 #include "scores/show_leaderboard_on_click.h"
+#include "scores/sign_in_status_label.h"
 
 namespace korvel {
 
@@ -14,6 +15,7 @@ void RegisterScoresComponents() {
     ComponentTypes::Register<ShowLeaderboardOnClick>("ShowLeaderboardOnClick");
     ComponentTypes::Register<PostBestScoreOnClick>("PostBestScoreOnClick");
     ComponentTypes::Register<GameAchievements>("GameAchievements");
+    ComponentTypes::Register<SignInStatusLabel>("SignInStatusLabel");
     RegisterGamesServicesComponents();
 }
 

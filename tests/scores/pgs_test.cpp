@@ -12,6 +12,7 @@
 #include "packages/games_services/local_games_services.h"
 #include "scores/gpgs_ids.h"
 #include "scores/show_leaderboard_on_click.h"
+#include "scores/sign_in_status_label.h"
 #include "tests/engine/settings/temp_folder.h"
 
 namespace korvel {
@@ -201,6 +202,24 @@ TEST_F(PlayGames, TheLeaderboardButtonUsesTheLivePGSAndDoesNothingWithout) {
     engine.Frame(1.0f / 60, {tap});
     EXPECT_EQ(client.openScreen(), ServicesScreen::Leaderboard);
     EXPECT_FALSE(GPGSIds::leaderboard_parvo.empty());
+}
+
+TEST_F(PlayGames, TheStatusLabelFollowsTheSignIn) {
+    SceneObject& o = engine.scene().CreateObject("Status");
+    SignInStatusLabel& status = o.AddComponent<SignInStatusLabel>();
+    status.label = &o.AddComponent<TextLabel>();
+    PGS::Instance = nullptr;
+    Frames(1);
+    EXPECT_EQ(status.label->text, "Sign in to post scores.");
+    PGS& p = MakePGS();
+    p.Authenticate();
+    Frames(1);
+    EXPECT_EQ(status.label->text, "Signing in...");
+    Frames(3);
+    EXPECT_EQ(status.label->text, "Signed in");
+    p.SignOut();
+    Frames(1);
+    EXPECT_EQ(status.label->text, "Sign in to post scores.");
 }
 
 TEST(AuthenticateEventTest, SubscribersOnSeveralThreadsAreNeverLost) {
