@@ -87,8 +87,15 @@ LocalServicesData& LocalGamesServices::Data() {
     return data_;
 }
 
-bool LocalGamesServices::Save(std::string& error) {
-    return WriteLocalServicesData(dataFile_, data_, error);
+bool LocalGamesServices::Change(const std::function<bool(LocalServicesData&)>& change,
+                                const char* what) {
+    LocalServicesData before = Data();
+    if (!change(data_)) return true;  // nothing new to keep
+    std::string error;
+    if (WriteLocalServicesData(dataFile_, data_, error)) return true;
+    data_ = std::move(before);
+    Log::Error(std::string("Games services: cannot save the ") + what + ": " + error);
+    return false;
 }
 
 void LocalGamesServices::ReportScore(std::int64_t score, const std::string& leaderboardID,
@@ -99,16 +106,11 @@ void LocalGamesServices::ReportScore(std::int64_t score, const std::string& lead
     } else if (leaderboardID.empty()) {
         Log::Warning("Games services: a score was reported to no leaderboard");
     } else {
-        LocalServicesData before = Data();
-        ok = true;
-        if (data_.Report(leaderboardID, settings.playerName, score)) {
-            std::string error;
-            if (!Save(error)) {
-                data_ = std::move(before);
-                Log::Error("Games services: cannot save the score: " + error);
-                ok = false;
-            }
-        }
+        ok = Change(
+            [&](LocalServicesData& d) {
+                return d.Report(leaderboardID, settings.playerName, score);
+            },
+            "score");
         if (ok) Debug("reported " + std::to_string(score) + " to " + leaderboardID);
     }
     if (done) done(ok);
@@ -124,16 +126,11 @@ void LocalGamesServices::UnlockAchievement(const std::string& achievementID,
     } else if (!known) {
         Log::Warning("Games services: no achievement \"" + achievementID + "\"");
     } else {
-        LocalServicesData before = Data();
-        ok = true;
-        if (data_.achievements[settings.playerName].insert(achievementID).second) {
-            std::string error;
-            if (!Save(error)) {
-                data_ = std::move(before);
-                Log::Error("Games services: cannot save the achievement: " + error);
-                ok = false;
-            }
-        }
+        ok = Change(
+            [&](LocalServicesData& d) {
+                return d.achievements[settings.playerName].insert(achievementID).second;
+            },
+            "achievement");
         if (ok) Debug("unlocked " + achievementID);
     }
     if (done) done(ok);

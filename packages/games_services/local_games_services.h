@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,9 @@ class LocalGamesServices final : public GamesServicesClient {
     void Debug(const std::string& line) const;
     // The stored data, read again whenever the data folder in use changes.
     LocalServicesData& Data();
-    bool Save(std::string& error);
+    // Applies `change` to the stored data and saves it when it changed anything; a failed save
+    // is logged ("cannot save the <what>"), undone and answered with false.
+    bool Change(const std::function<bool(LocalServicesData&)>& change, const char* what);
 
     bool debugLogs_ = false;
     bool initialized_ = false;
