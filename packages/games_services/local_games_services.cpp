@@ -158,17 +158,6 @@ bool LocalGamesServices::IsUnlocked(const std::string& achievementID) {
     return it != all.end() && it->second.count(achievementID) > 0;
 }
 
-void LocalGamesServices::Reset() {
-    settings = {};
-    debugLogs_ = initialized_ = signedIn_ = loaded_ = false;
-    defaultLeaderboard_.clear();
-    screen_ = ServicesScreen::None;
-    pending_.clear();
-    data_ = {};
-    dataFile_.clear();
-    hook_.reset();
-}
-
 void LocalGamesServices::EnsureFrameHook() {
     if (hook_ || !Engine::HasCurrent()) return;
     Scene& scene = Engine::Current().scene();

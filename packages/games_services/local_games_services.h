@@ -58,8 +58,6 @@ class LocalGamesServices final : public GamesServicesClient {
 
     // Once per frame (from the screen component): completes the sign-ins that are due.
     void Tick(std::int64_t frame);
-    // Back to a fresh state: signed out, nothing pending, screens closed, default settings.
-    void Reset();
 
     // ---- what the screens show ----
     ServicesScreen openScreen() const { return screen_; }
