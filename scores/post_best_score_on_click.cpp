@@ -8,7 +8,7 @@ namespace korvel {
 
 void PostBestScoreOnClick::OnTap() {
     if (PGS* pgs = PGS::Instance.get())
-        pgs->PostToLeaderboard(SettingsStore::GetInt(BestScore::kKey, 0));
+        pgs->PostToLeaderboard(SettingsStore::GetInt(BestScore::KeyFor(gameType), 0));
 }
 
 }  // namespace korvel

@@ -57,7 +57,7 @@ TEST(OnlineDemo, TheLeaderboardButtonSignsInFirstAndShowsTheStoredBoardOnTheNext
     std::ofstream(data + "/games_services.json")
         << R"({"leaderboards": {"korvel_best_scores": {"Mira": 60, "Alex": 44}}, "achievements": {}})";
     korvel::SettingsStore::SetFolder(data);
-    korvel::SettingsStore::SetInt("BestScore", 52);
+    korvel::SettingsStore::SetInt("BestScoreCollectedItem", 52);
     korvel::SettingsStore::SetFolder({});
 
     const std::string first = R"({"frame": 5, "tap": "Menu/Leaderboard"})";
