@@ -1,0 +1,73 @@
+// The game as a player meets it, played headless through the real executable from the scene
+// files: the menu's level button, the selection screen, a whole game to its end screen and back
+// to the menu; the settings panel's values kept across a restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/settings/settings_store.h"
+#include "packages/rewards/rewards.h"
+#include "tests/app/run_korvel.h"
+
+using namespace korvel::testing;
+
+namespace {
+
+// Mouse points of a timeline count from the bottom of the 720-pixel-high screen.
+std::string Click(int frame, int x, int yFromTop) {
+    const std::string at = "[" + std::to_string(x) + ", " + std::to_string(720 - yFromTop) + "]";
+    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": )" + at + R"(, "button": 0, "down": true}, )" +
+           R"({"frame": )" + std::to_string(frame + 1) + R"(, "mouse": )" + at + R"(, "button": 0, "down": false})";
+}
+
+std::string WriteTimeline(const std::string& folder, const std::string& events) {
+    const std::string file = folder + "/input.json";
+    std::ofstream(file) << R"({"events": [)" << events << "]}";
+    return file;
+}
+
+int Stored(const std::string& data, const char* key) {
+    korvel::SettingsStore::SetFolder(data);
+    const int v = korvel::SettingsStore::GetInt(key, -1);
+    korvel::SettingsStore::SetFolder({});
+    return v;
+}
+
+TEST(PlayableGame, FromTheMenuACollectGameIsPlayedToItsEndAndTheMenuComesBack) {
+    const TempFolder folder;
+    const std::string data = folder.path().string();
+    // The menu's first level button ("Collect", 60..290 x 160..212), then Start, the throttle
+    // held for the whole game (120 s on the clock after the countdown), and "Menu" at the end.
+    const std::string input = WriteTimeline(
+        data, Click(10, 170, 186) + R"(, {"frame": 40, "tap": "UI/Select/Start"},)"
+                                    R"( {"frame": 50, "key": "w", "down": true},)"
+                                    R"( {"frame": 2650, "tap": "UI/End/Menu"})");
+    KorvelRun run = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--dt", "0.05",
+                                  "--frames", "2700"},
+                                 data);
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    EXPECT_EQ(run.dump["scene"], "menu");
+    const int passengers = Stored(data, "BestScoreCollectedItem");
+    EXPECT_GE(passengers, 1) << run.errorOutput;
+    // 500 coins a passenger; the other modes' records are untouched.
+    EXPECT_EQ(Stored(data, korvel::Rewards::kCurrencyKey.data()), passengers * 500);
+    EXPECT_EQ(Stored(data, "BestScoreLimitedFuel"), -1);
+    EXPECT_EQ(Stored(data, "BestScore"), -1);
+}
+
+TEST(PlayableGame, SettingsChangedInTheMenuAreKeptForTheNextStart) {
+    const TempFolder folder;
+    const std::string data = folder.path().string();
+    // "Settings" in the bottom row, then the master volume's "-" twice.
+    const std::string input = WriteTimeline(data, Click(5, 100, 658) + ", " + Click(8, 1042, 134) + ", " +
+                                                      Click(11, 1042, 134));
+    KorvelRun first = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--frames", "15"}, data);
+    ASSERT_EQ(first.exitStatus, 0) << first.errorOutput;
+    EXPECT_EQ(Stored(data, "Options.MasterVolume"), 80);
+    KorvelRun second = RunKorvelExe({"--headless", "--scene", "menu", "--frames", "3"}, data);
+    ASSERT_EQ(second.exitStatus, 0) << second.errorOutput;
+    EXPECT_EQ(Stored(data, "Options.MasterVolume"), 80);  // read back, not reset to the default
+}
+
+}  // namespace
