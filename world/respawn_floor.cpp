@@ -15,6 +15,7 @@ namespace {
 constexpr float kScanInterval = 1;       // s between two looks for cars that came or went
 constexpr float kStandingTilt = 25;      // degrees from upright a car may lean on a safe spot
 constexpr float kStandingHeight = 1.5f;  // m its origin may be above the ground there
+constexpr float kFootprint = 3;          // m ahead and behind its origin the ground must go on
 
 // The lowest world height of a box in an object's axes.
 float LowestCorner(const Placement& p, Vector3 center, Vector3 half) {
@@ -83,8 +84,16 @@ void RespawnFloor::RememberSafeSpots() {
         const Placement& p = car->placement();
         const Vector3 at = p.position();
         if (!IsFinite(at) || Angle(p.up(), Vector3::Up()) > kStandingTilt) continue;
+        // Ground under the middle and beyond both bumpers: a car put back here does not tip
+        // over an edge it stood at.
+        Vector3 along = p.forward();
+        along.y = 0;
+        along = along.Normalized() * kFootprint;
         const auto ground = GroundHeightBelow(at, 0.5f);
-        if (ground && at.y - *ground < kStandingHeight) {
+        const auto front = GroundHeightBelow(at + along, 0.5f);
+        const auto back = GroundHeightBelow(at - along, 0.5f);
+        if (ground && front && back && at.y - *ground < kStandingHeight &&
+            at.y - std::min(*front, *back) < kStandingHeight + 1) {
             w.spot = at;
             w.heading = p.forward();
         }
