@@ -20,7 +20,7 @@ namespace {
 constexpr double kDt = 0.02;
 
 class WorldScene : public ::testing::Test {
-protected:
+  protected:
     // The run's dump after `frames` frames with the throttle held from frame 10.
     json Play(const std::string& scene, int frames) {
         const std::string input = folder.path().string() + "/drive.json";

@@ -32,7 +32,9 @@ void Blend(Image& img, int x, int y, Color c, float a) {
     Color under = img.At(x, y);
     const float out = a + under.a * (1 - a);
     if (out <= 0) return;
-    auto mix = [&](float top, float bottom) { return (top * a + bottom * under.a * (1 - a)) / out; };
+    auto mix = [&](float top, float bottom) {
+        return (top * a + bottom * under.a * (1 - a)) / out;
+    };
     img.Set(x, y, Color{mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), out});
 }
 
@@ -79,9 +81,12 @@ Image WiperBlade() {
         for (int x = 0; x < 16; ++x) {
             const bool arm = x >= 5 && x <= 10 && y < 500;
             const bool rubber = (x >= 3 && x <= 12) && y >= 60 && y < 505;
-            if (rubber) img.Set(x, y, x >= 6 && x <= 9 ? Color{0.16f, 0.17f, 0.19f, 1}
-                                                       : Color{0.04f, 0.04f, 0.05f, 1});
-            else if (arm) img.Set(x, y, Color{0.2f, 0.21f, 0.23f, 1});
+            if (rubber)
+                img.Set(x, y,
+                        x >= 6 && x <= 9 ? Color{0.16f, 0.17f, 0.19f, 1}
+                                         : Color{0.04f, 0.04f, 0.05f, 1});
+            else if (arm)
+                img.Set(x, y, Color{0.2f, 0.21f, 0.23f, 1});
         }
     Blob(img, 8, 8, 8, Color{0.25f, 0.26f, 0.28f, 1}, 1);  // the pivot cap
     return img;
@@ -100,8 +105,7 @@ Image ClearButton() {
             if (std::fabs(r - 44) < 3 && a > 0.35f && a < 2.8f) Blend(img, x, y, white, 1);
             const float t = std::clamp((dx * 0.55f - dy * 0.83f) / 48, 0.0f, 1.0f);
             const float px = 0.55f * 48 * t, py = -0.83f * 48 * t;
-            if (std::hypot(dx - px, dy - py) < 3.5f && t > 0 && t < 1)
-                Blend(img, x, y, white, 1);
+            if (std::hypot(dx - px, dy - py) < 3.5f && t > 0 && t < 1) Blend(img, x, y, white, 1);
         }
     Blob(img, 64, 92, 6, white, 1);
     const float ring = 62;
