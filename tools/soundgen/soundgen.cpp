@@ -25,9 +25,9 @@ struct SoundSpec {
     double seconds;
     double startHz;
     double endHz;
-    double gain;     // 0..1 peak
+    double gain;  // 0..1 peak
     bool loop;
-    double overtone; // share of the second harmonic, 0..1
+    double overtone;   // share of the second harmonic, 0..1
     double noise = 0;  // share of noise, 0..1
 };
 
@@ -94,13 +94,13 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
     f.write("RIFF", 4);
     Put32(f, 36 + bytes);
     f.write("WAVEfmt ", 8);
-    Put32(f, 16);          // format chunk size
-    Put16(f, 1);           // PCM
-    Put16(f, 1);           // mono
+    Put32(f, 16);  // format chunk size
+    Put16(f, 1);   // PCM
+    Put16(f, 1);   // mono
     Put32(f, kRate);
-    Put32(f, kRate * 2);   // bytes per second
-    Put16(f, 2);           // bytes per frame
-    Put16(f, 16);          // bits per sample
+    Put32(f, kRate * 2);  // bytes per second
+    Put16(f, 2);          // bytes per frame
+    Put16(f, 16);         // bits per sample
     f.write("data", 4);
     Put32(f, bytes);
     for (std::int16_t s : samples) Put16(f, static_cast<std::uint16_t>(s));
