@@ -91,7 +91,7 @@ TEST_F(WorldScene, FogChangesTrafficDrivesAndAKnockedPropGoesFiveSecondsAfterThe
     EXPECT_GT(z, 150);
     EXPECT_LT(z, 290);
     EXPECT_GT(after["fog"]["density"].get<double>(), 0.02);
-    EXPECT_GT(after["fog"]["color"][0].get<double>(), 0.72);  // towards the bank's sand colour
+    EXPECT_GT(after["fog"]["color"][0].get<double>(), 0.72);  // towards the bank's grey
     EXPECT_TRUE(Fields(after, "FogBank", "FogTrigger").value("isColorChange", false) ||
                 after["fog"]["density"].get<double>() > 0.95 * 0.035);
 
