@@ -2,6 +2,7 @@
 #include "app/sample/grid_city_demo.h"
 #include "app/sample/sample_components.h"
 #include "app/sample/showcase_controls.h"
+#include "roadgraph/city/register_city_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/register_render_components.h"
@@ -10,8 +11,8 @@
 #include "game/hud/register_hud_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
-#include "roadgraph/city/register_city_components.h"
 #include "roadgraph/register_roadgraph_components.h"
+#include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
 #include "world/register_world_components.h"
 
@@ -23,6 +24,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterServicesComponents();
+    RegisterScoresComponents();
     RegisterVehicleComponents();
     RegisterWaypointComponents();
     RegisterRoadGraphComponents();
