@@ -31,19 +31,10 @@ class WorldScene : public ::testing::Test {
         EXPECT_EQ(run.exitStatus, 0) << run.errorOutput;
         return run.dump;
     }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o.value("path", "") == path) return &o;
-        return nullptr;
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        auto found = DumpedComponents(dump, path, type);
-        return found.empty() ? json::object() : found[0]["fields"];
-    }
     // The crates are loose once the car has come within their proximity spheres.
     static bool CratesLoose(const json& dump) {
-        return !Object(dump, "CrateStack") ||
-               !Fields(dump, "CrateStack/Crate0", "RigidBody").value("isKinematic", true);
+        return !DumpedObjectAt(dump, "CrateStack") ||
+               !DumpedFieldsOf(dump, "CrateStack/Crate0", "RigidBody").value("isKinematic", true);
     }
 
     const TempFolder folder;
@@ -79,24 +70,24 @@ TEST_F(WorldScene, FogChangesTrafficDrivesAndAKnockedPropGoesFiveSecondsAfterThe
     EXPECT_GT(loose * kDt, 3);  // the car had a hundred metres to cover
 
     const json before = Play("world", loose + static_cast<int>(4.8 / kDt));
-    ASSERT_NE(Object(before, "CrateStack"), nullptr);
+    ASSERT_NE(DumpedObjectAt(before, "CrateStack"), nullptr);
     const json after = Play("world", loose + static_cast<int>(5.3 / kDt));
-    EXPECT_EQ(Object(after, "CrateStack"), nullptr);
-    EXPECT_EQ(Object(after, "CrateStack/Crate1"), nullptr);
+    EXPECT_EQ(DumpedObjectAt(after, "CrateStack"), nullptr);
+    EXPECT_EQ(DumpedObjectAt(after, "CrateStack/Crate1"), nullptr);
 
     // By then the car is through the fog bank (130 m) and short of the clear air (300 m).
-    const json* car = Object(after, "PlayerCar");
+    const json* car = DumpedObjectAt(after, "PlayerCar");
     ASSERT_NE(car, nullptr);
     const double z = (*car)["position"][2].get<double>();
     EXPECT_GT(z, 150);
     EXPECT_LT(z, 290);
     EXPECT_GT(after["fog"]["density"].get<double>(), 0.02);
     EXPECT_GT(after["fog"]["color"][0].get<double>(), 0.72);  // towards the bank's grey
-    EXPECT_TRUE(Fields(after, "FogBank", "FogTrigger").value("isColorChange", false) ||
+    EXPECT_TRUE(DumpedFieldsOf(after, "FogBank", "FogTrigger").value("isColorChange", false) ||
                 after["fog"]["density"].get<double>() > 0.95 * 0.035);
 
     // The loop's bots drive it, in their lane, upright, none put back.
-    const json route = Fields(after, "Loop", "WaypointRoute");
+    const json route = DumpedFieldsOf(after, "Loop", "WaypointRoute");
     ASSERT_EQ(route["itemList"].size(), 5u);
     int moved = 0;
     for (const std::string name : {"BotCar", "BotVan"}) {
@@ -122,9 +113,9 @@ TEST_F(WorldScene, FogChangesTrafficDrivesAndAKnockedPropGoesFiveSecondsAfterThe
 // Holding the throttle drives the circuit's car off its height field: the floor catches it.
 TEST_F(WorldScene, ACarDrivenOffTheCircuitsGroundIsCaught) {
     const json dump = Play("circuit", 4000);
-    const json* car = Object(dump, "PlayerCar");
+    const json* car = DumpedObjectAt(dump, "PlayerCar");
     ASSERT_NE(car, nullptr);
-    const json floor = Fields(dump, "Floor", "RespawnFloor");
+    const json floor = DumpedFieldsOf(dump, "Floor", "RespawnFloor");
     EXPECT_GE(floor.value("catches", 0), 1);
     // Over the ground or just falling off its edge (the field spans ±100 m), never far below.
     EXPECT_GT((*car)["position"][1].get<double>(), floor.value("floorHeight", 0.0) - 2);
