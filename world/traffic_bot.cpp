@@ -38,6 +38,8 @@ const std::vector<Ref<TrafficBot>>& TrafficBot::Live() {
 }
 
 void TrafficBot::OnEnabled() {
+    // Bots of an engine that went away never said goodbye: drop them here.
+    std::erase_if(Registry(), [](const Ref<TrafficBot>& b) { return !b; });
     Registry().push_back(this);
 }
 
