@@ -240,5 +240,16 @@ TEST_F(Respawning, OneCarModeMovesTheDummyAndOnlyThePlayerCounts) {
     EXPECT_FALSE(car->object().RequireComponent<RigidBody>().isKinematic);
 }
 
+// Without a game controller (a scene that only drives) the zone resets the car that entered.
+TEST_F(Respawning, WithoutAGameTheCarThatEnteredIsPutBack) {
+    scene.DestroyAtOnce(game->object());
+    PlayerRespawner& zone = Zone(Vector3::Back());
+    Step();
+    const float standing = car->placement().position().y;
+    zone.OnBodyEnter(car->object().RequireComponent<BoxCollider>());
+    EXPECT_NEAR(car->placement().position().z, -550, 0.05);
+    EXPECT_NEAR(car->placement().position().y, standing + car->resetLift, 1e-3);
+}
+
 }  // namespace
 }  // namespace korvel::testing
