@@ -118,6 +118,20 @@ TEST_F(Props, TheHolderGoesAsAWholeAndSilentPropsStillCountDown) {
     EXPECT_EQ(scene.FindByName("Crate"), nullptr);
 }
 
+// A car that hits the prop without reaching its sphere (a sphere inside the crate) dooms it
+// while it is still held.
+TEST_F(Props, AHitBeforeTheSphereDoomsAHeldProp) {
+    ActivateOnCollision& prop = Prop(0, 12);
+    prop.triggerRadius = 0.1f;
+    VehicleController& car = Car("Player", 0, 0);
+    car.object().SetTag("Player");
+    car.throttle = 1;
+    Step(Frames(4));
+    EXPECT_TRUE(prop.countdownStarted());
+    EXPECT_TRUE(prop.rBody->isKinematic);
+    EXPECT_TRUE(prop.triggerCol);
+}
+
 TEST_F(Props, OtherBodiesChangeNothingAndAPropWithoutABodyIsReportedOnce) {
     HitClips(1);
     ActivateOnCollision& prop = Prop(0, 0);

@@ -139,6 +139,21 @@ TEST_F(Wipers, ClearingAgainRestartsTheSweepsAndAnEmptyWindshieldStillWipes) {
     EXPECT_TRUE(Spots().empty());
 }
 
+// With dirt due every second (the postponement is maxTimer too), spots come during the wipe:
+// each starts opaque, fades at the wipe's rate and goes with the others at the end.
+TEST_F(Wipers, SpotsAddedDuringAWipeFadeAndGoWithTheRest) {
+    w->minTimer = w->maxTimer = 1;
+    engine.Frame(kDt);
+    w->ClearDirt();
+    EXPECT_EQ(Run(1), 1);
+    SpriteWidget* first = Spots().at(0);
+    EXPECT_NEAR(first->alpha, 1 - kDt / 10, 1e-5);  // faded in the frame it came
+    EXPECT_EQ(Run(9 - kDt), 8);
+    EXPECT_NEAR(first->alpha, 0.1f, 1e-4);
+    engine.Frame(kDt);
+    EXPECT_TRUE(Spots().empty());
+}
+
 TEST_F(Wipers, NoImagesMakeNoSpotsAndNoSweepCountMeansOneSweep) {
     w->sprites.clear();
     Run(30);
