@@ -8,6 +8,7 @@
 #include "engine/render/register_render_components.h"
 #include "engine/widgets/widgets.h"
 #include "game/controller/register_controller_components.h"
+#include "game/city/register_game_city_components.h"
 #include "game/hud/register_hud_components.h"
 #include "game/menu/register_menu_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
@@ -32,6 +33,7 @@ void RegisterAllComponents() {
     RegisterHudComponents();
     RegisterControllerComponents();
     RegisterMenuComponents();
+    RegisterGameCityComponents();
     RegisterSampleComponents();
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
