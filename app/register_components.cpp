@@ -11,8 +11,10 @@
 #include "game/hud/register_hud_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
+#include "packages/walker/first_person_walker.h"
 #include "roadgraph/register_roadgraph_components.h"
 #include "services/register_services_components.h"
+#include "station/register_station_components.h"
 
 namespace korvel {
 
@@ -31,6 +33,8 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterWalkerComponents();
+    RegisterStationComponents();
 }
 
 }  // namespace korvel
