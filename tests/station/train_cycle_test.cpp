@@ -225,9 +225,9 @@ TEST_F(TrainCycle, AnnouncementIsPositionalOnlyWhenNobodyIsInside) {
         EXPECT_NEAR(said - stop, 6, 0.05);
         EXPECT_EQ(current->spatialBlend, inside ? 0 : 1);
         EXPECT_TRUE(current->isPlaying());
-        Departure();
-        Until([&] { return !Visible(); });  // outside: reset before the second round
         if (inside) break;
+        Departure();
+        Until([&] { return !Visible(); });  // reset before the second round
         current->clip = nullptr;
         Launch();
     }
