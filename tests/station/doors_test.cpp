@@ -9,7 +9,7 @@ namespace korvel::testing {
 namespace {
 
 class Doors : public StationTest {
-protected:
+  protected:
     template <typename T>
     T& Panel(SceneObject& parent, Vector3 at) {
         SceneObject& o = scene.CreateObject("Panel", &parent);
@@ -86,7 +86,7 @@ TEST_F(Doors, ASetWithFewerLeftThanRightPanelsMovesThemAll) {
 }
 
 class Railcar : public Doors {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& holder = scene.CreateObject("Railcar");
         Zone(holder, {4, 3, 4}, {0, 1.5f, 0});
@@ -119,8 +119,9 @@ TEST_F(Railcar, WithoutCarsItReportsAndRemovesItself) {
     railcar->railCars.clear();
     LogCapture log;
     Step(2);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Parked Railcar class doesn't have any trains assigned in the inspector!"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "Parked Railcar class doesn't have any trains assigned in the inspector!"));
     EXPECT_FALSE(scene.FindComponentOfType<ParkedRailcar_Interaction>());
 }
 

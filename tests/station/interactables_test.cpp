@@ -19,7 +19,7 @@ using Interactables = StationTest;
 // ---- Gate ----
 
 class GateTest : public StationTest {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& g = scene.CreateObject("Gate");
         g.placement().SetPosition({0, 0, 0});
@@ -59,15 +59,15 @@ TEST_F(GateTest, WithoutPartsItSaysSoAndGoes) {
     gate->gates.clear();
     LogCapture log;
     Step(2);
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
-                             "Gate has no rotating parts assigned in inspector. Ignoring this gate"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Info, "Gate has no rotating parts assigned in inspector. Ignoring this gate"));
     EXPECT_FALSE(scene.FindComponentOfType<Gate>());
 }
 
 // ---- ServiceDoor ----
 
 class ServiceDoorTest : public StationTest {
-protected:
+  protected:
     ServiceDoor& Make(float playerDistance) {
         player = &scene.CreateObject("Player");
         player->SetTag("Player");
@@ -146,8 +146,8 @@ TEST_F(ServiceDoorTest, WithoutAPlayerItSaysSoAndAStaticDoorGoesSilently) {
         SceneObject& d = scene.CreateObject("Door");
         d.AddComponent<ServiceDoor>();
         Step();
-        EXPECT_TRUE(log.Contains(LogLevel::Info,
-                                 "Servicedoor couldn't find 'Player' tag in scene. Ignoring class.."));
+        EXPECT_TRUE(log.Contains(
+            LogLevel::Info, "Servicedoor couldn't find 'Player' tag in scene. Ignoring class.."));
         EXPECT_FALSE(d.GetComponent<ServiceDoor>());
     }
     LogCapture log;
@@ -184,7 +184,7 @@ TEST_F(Interactables, TicketMachineAnswersThePlayerAndAnyBodyLeavingClearsTheZon
 }
 
 class Vending : public StationTest {
-protected:
+  protected:
     void SetUp() override {
         SceneObject& m = scene.CreateObject("Vending");
         m.placement().SetPosition({4, 0, 0});

@@ -25,7 +25,7 @@
 namespace korvel::testing {
 
 class StationTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kStep = 0.02f;
 
     StationTest() : renders(renderer, gui) {
@@ -38,7 +38,8 @@ protected:
 
     // Frames of one physics step each; `events` go to the first of them.
     void Step(int frames = 1, const std::vector<InputEvent>& events = {}) {
-        for (int i = 0; i < frames; ++i) engine.Frame(kStep, i == 0 ? events : std::vector<InputEvent>{});
+        for (int i = 0; i < frames; ++i)
+            engine.Frame(kStep, i == 0 ? events : std::vector<InputEvent>{});
     }
     void Seconds(double s) { Step(static_cast<int>(s / kStep + 0.5)); }
     double Now() const { return Time::time(); }

@@ -31,7 +31,7 @@ AnimationClip Motion(std::string name, std::string trigger, Vector3 from, Vector
 // A one-car train that arrives in 2 s (its end event opens the doors), the countdown bar, the
 // public-address system and a camera. The scene list names "demo" as a one-object scene.
 class TrainCycle : public StationTest {
-protected:
+  protected:
     void SetUp() override {
         std::ofstream(folder / "demo.scene.json") << R"({"objects": [{"name": "Reloaded"}]})";
         engine.SetSceneList({{"demo", folder / "demo.scene.json"}});
@@ -50,7 +50,7 @@ protected:
         arrive.endComponent = "TrainDoors";
         arrive.endOperation = "OpenDoors";
         a.clips = List<AnimationClip>{arrive, Motion("Leave", "depart", kPlatform, {2, 0, 100}, 4),
-                   Motion("Reset", "reset", kStart, kStart, 0)};
+                                      Motion("Reset", "reset", kStart, kStart, 0)};
         anim = &a;
         doors = &train->AddComponent<TrainDoors>();
         t1 = &train->AddComponent<Train1>();
