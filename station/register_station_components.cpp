@@ -1,6 +1,8 @@
 #include "station/register_station_components.h"
 
 #include "engine/scene/component_types.h"
+#include "station/build/station_hall_builder.h"
+#include "station/build/train_car_builder.h"
 #include "station/doors/door_panel.h"
 #include "station/doors/parked_railcar_interaction.h"
 #include "station/doors/train_doors.h"
@@ -34,6 +36,8 @@ void RegisterStationComponents() {
     ComponentTypes::Register<Respawner>("Respawner");
     ComponentTypes::Register<RemoveDemoMessage>("RemoveDemoMessage");
     ComponentTypes::Register<BakeAllProbes>("BakeAllProbes");
+    ComponentTypes::Register<StationHallBuilder>("StationHallBuilder");
+    ComponentTypes::Register<TrainCarBuilder>("TrainCarBuilder");
 }
 
 }  // namespace korvel

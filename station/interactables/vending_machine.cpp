@@ -27,7 +27,6 @@ void VendingMachine::Use() {
     if (!sodaPrefab || !vendingMachine) return;
     PlayAtPoint(vendingMachine, placement().position());
     SceneObject& can = CurrentScene().Copy(*sodaPrefab);
-    can.SetActive(true);
     can.SetParent(&object(), true);
     can.placement().SetLocalPosition(kCanPosition);
 }
