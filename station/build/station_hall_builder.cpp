@@ -88,8 +88,10 @@ void Track(Hall& h, float x, float x0, float x1, float z0, float z1) {
     const float y = -B::kPitDepth;
     h.ballast.Face({(x0 + x1) / 2, y, (z0 + z1) / 2}, {0, 1, 0}, {(x1 - x0) / 2, 0, 0},
                    {0, 0, (z1 - z0) / 2});
-    for (float z = z0 + 0.4f; z < z1; z += 0.7f) h.sleeper.Box({x, y + 0.06f, z}, {2.4f, 0.12f, 0.26f});
-    for (float r : {-0.72f, 0.72f}) h.rail.Box({x + r, y + 0.2f, (z0 + z1) / 2}, {0.07f, 0.16f, z1 - z0});
+    for (float z = z0 + 0.4f; z < z1; z += 0.7f)
+        h.sleeper.Box({x, y + 0.06f, z}, {2.4f, 0.12f, 0.26f});
+    for (float r : {-0.72f, 0.72f})
+        h.rail.Box({x + r, y + 0.2f, (z0 + z1) / 2}, {0.07f, 0.16f, z1 - z0});
 }
 
 // The tunnel beyond an end wall: a dark box open towards the station.
@@ -133,7 +135,8 @@ void StationHallBuilder::OnCreate() {
         const float stepLen = (kStepsTo - kStepsFrom) / 3;
         const float z0 = kStepsFrom + stepLen * static_cast<float>(i);
         const float top = kHallFloor * static_cast<float>(i + 1) / 3;
-        h.floor.Box({platformMid, top / 2, (z0 + kStepsTo) / 2}, {platformWidth, top, kStepsTo - z0});
+        h.floor.Box({platformMid, top / 2, (z0 + kStepsTo) / 2},
+                    {platformWidth, top, kStepsTo - z0});
         AddSolid(root, {platformMid, (top - kPitDepth) / 2, (z0 + kStepsTo) / 2},
                  {platformWidth, top + kPitDepth, kStepsTo - z0});
     }
@@ -152,7 +155,8 @@ void StationHallBuilder::OnCreate() {
     Track(h, -8.55f, kHallLeft, kPlatformLeft, kHallBack - far, kHallFront + far);
     AddSolid(root, {1.8f, -kPitDepth - 0.5f, midZ}, {3.6f, 1, length + 2 * far});
     AddSolid(root, {-8.8f, -kPitDepth - 0.5f, midZ}, {3.6f, 1, length + 2 * far});
-    for (auto [x0, x1] : {std::pair{kPlatformRight, kHallRight}, std::pair{kHallLeft, kPlatformLeft}}) {
+    for (auto [x0, x1] :
+         {std::pair{kPlatformRight, kHallRight}, std::pair{kHallLeft, kPlatformLeft}}) {
         Tunnel(h, x0, x1, kHallBack, kHallBack - far);
         Tunnel(h, x0, x1, kHallFront, kHallFront + far);
     }
@@ -173,10 +177,12 @@ void StationHallBuilder::OnCreate() {
     h.ceiling.Face({(kHallLeft + kHallRight) / 2, kCeiling, midZ}, {0, -1, 0},
                    {(kHallRight - kHallLeft) / 2, 0, 0}, {0, 0, -length / 2});
     for (float z = kHallBack + 3; z < kHallFront; z += 6)
-        h.beam.Box({(kHallLeft + kHallRight) / 2, kCeiling - 0.2f, z}, {kHallRight - kHallLeft, 0.4f, 0.35f});
+        h.beam.Box({(kHallLeft + kHallRight) / 2, kCeiling - 0.2f, z},
+                   {kHallRight - kHallLeft, 0.4f, 0.35f});
     for (float z = kHallBack + 1.5f; z < kHallFront - 1; z += 3)
         for (float x : {-1.2f, -5.8f, 2.0f, -9.0f})
-            AddPicture(root, "Light tube", "Station/light_tube", {x, kCeiling - 0.45f, z}, {90, 90, 0}, 100);
+            AddPicture(root, "Light tube", "Station/light_tube", {x, kCeiling - 0.45f, z},
+                       {90, 90, 0}, 100);
     for (float z = -16; z < kGateLine - 4; z += 8) {
         h.band.Box({platformMid, kCeiling / 2, z}, {0.6f, kCeiling, 0.6f});
         AddSolid(root, {platformMid, kCeiling / 2, z}, {0.6f, kCeiling, 0.6f});
@@ -204,34 +210,48 @@ void StationHallBuilder::OnCreate() {
     const float doorX0 = kServiceDoorX, doorX1 = kServiceDoorX + 1.0f;
     h.metal.Box({doorX0 - 0.05f, kHallFloor + 1.1f, kHallFront - 0.02f}, {0.1f, 2.2f, 0.06f});
     h.metal.Box({doorX1 + 0.05f, kHallFloor + 1.1f, kHallFront - 0.02f}, {0.1f, 2.2f, 0.06f});
-    h.metal.Box({(doorX0 + doorX1) / 2, kHallFloor + 2.15f, kHallFront - 0.02f}, {1.2f, 0.1f, 0.06f});
+    h.metal.Box({(doorX0 + doorX1) / 2, kHallFloor + 2.15f, kHallFront - 0.02f},
+                {1.2f, 0.1f, 0.06f});
 
     // Machine cabinets against the end wall; their fronts are lit pictures.
     for (float x : {-2.2f, -1.2f, -4.2f}) {
         h.cabinet.Box({x, kHallFloor + 0.9f, kHallFront - 0.35f}, {0.85f, 1.8f, 0.6f});
         AddSolid(root, {x, kHallFloor + 0.9f, kHallFront - 0.35f}, {0.85f, 1.8f, 0.6f});
     }
-    AddPicture(root, "Ticket machine front", "Station/ticket_front", {-2.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
-    AddPicture(root, "Ticket machine front", "Station/ticket_front", {-1.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
-    AddPicture(root, "Vending machine front", "Station/vending_front", {-4.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
+    AddPicture(root, "Ticket machine front", "Station/ticket_front",
+               {-2.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
+    AddPicture(root, "Ticket machine front", "Station/ticket_front",
+               {-1.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
+    AddPicture(root, "Vending machine front", "Station/vending_front",
+               {-4.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
 
     // Signs and posters.
     for (float z : {-10.0f, 8.0f}) {
-        AddPicture(root, "Station name", "Station/sign_station", {kHallRight - 0.02f, 2.7f, z}, {0, 90, 0}, 250);
-        AddPicture(root, "Station name", "Station/sign_station", {kHallLeft + 0.02f, 2.7f, z}, {0, -90, 0}, 250);
+        AddPicture(root, "Station name", "Station/sign_station", {kHallRight - 0.02f, 2.7f, z},
+                   {0, 90, 0}, 250);
+        AddPicture(root, "Station name", "Station/sign_station", {kHallLeft + 0.02f, 2.7f, z},
+                   {0, -90, 0}, 250);
     }
     for (float z : {-2.0f, 16.0f}) {
-        AddPicture(root, "Poster", "Station/poster_drive", {kHallRight - 0.02f, 1.9f, z}, {0, 90, 0}, 170);
-        AddPicture(root, "Line map", "Station/line_map", {kHallLeft + 0.02f, 1.9f, z}, {0, -90, 0}, 330);
+        AddPicture(root, "Poster", "Station/poster_drive", {kHallRight - 0.02f, 1.9f, z},
+                   {0, 90, 0}, 170);
+        AddPicture(root, "Line map", "Station/line_map", {kHallLeft + 0.02f, 1.9f, z}, {0, -90, 0},
+                   330);
     }
     for (float z : {-14.0f, 2.0f}) {
-        AddPicture(root, "Platform sign", "Station/sign_platform", {platformMid, 3.3f, z}, {0, 0, 0}, 300);
-        AddPicture(root, "Platform sign", "Station/sign_platform", {platformMid, 3.3f, z + 0.02f}, {0, 180, 0}, 300);
+        AddPicture(root, "Platform sign", "Station/sign_platform", {platformMid, 3.3f, z},
+                   {0, 0, 0}, 300);
+        AddPicture(root, "Platform sign", "Station/sign_platform", {platformMid, 3.3f, z + 0.02f},
+                   {0, 180, 0}, 300);
     }
-    AddPicture(root, "Exit sign", "Station/sign_exit", {platformMid, 3.0f, kGateLine - 0.1f}, {0, 0, 0}, 250);
-    AddPicture(root, "Platform sign", "Station/sign_platform", {platformMid, 3.0f, kGateLine - 0.08f}, {0, 180, 0}, 300);
-    AddPicture(root, "Tickets sign", "Station/sign_tickets", {-1.7f, 3.0f, kHallFront - 0.03f}, {0, 0, 0}, 250);
-    AddPicture(root, "Staff sign", "Station/sign_staff", {(doorX0 + doorX1) / 2, kHallFloor + 2.5f, kHallFront - 0.03f}, {0, 0, 0}, 400);
+    AddPicture(root, "Exit sign", "Station/sign_exit", {platformMid, 3.0f, kGateLine - 0.1f},
+               {0, 0, 0}, 250);
+    AddPicture(root, "Platform sign", "Station/sign_platform",
+               {platformMid, 3.0f, kGateLine - 0.08f}, {0, 180, 0}, 300);
+    AddPicture(root, "Tickets sign", "Station/sign_tickets", {-1.7f, 3.0f, kHallFront - 0.03f},
+               {0, 0, 0}, 250);
+    AddPicture(root, "Staff sign", "Station/sign_staff",
+               {(doorX0 + doorX1) / 2, kHallFloor + 2.5f, kHallFront - 0.03f}, {0, 0, 0}, 400);
 
     AddMesh(root, "Floor", h.floor, kFloorTiles, true);
     AddMesh(root, "Walls", h.wall, kWallTiles, true);

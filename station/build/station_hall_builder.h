@@ -14,14 +14,14 @@
 namespace korvel {
 
 class StationHallBuilder : public Component {
-public:
+  public:
     // The layout, metres, in the object's axes (x across the tracks, z along them).
     static constexpr float kPlatformLeft = -7, kPlatformRight = 0;  // platform edges (x)
     static constexpr float kHallLeft = -10.6f, kHallRight = 3.6f;   // walls beyond the pits
     static constexpr float kHallBack = -24, kHallFront = 30;        // end walls (z)
     static constexpr float kPitDepth = 1.2f;
     static constexpr float kCeiling = 4.4f;
-    static constexpr float kGateLine = 18;                    // z of the gates
+    static constexpr float kGateLine = 18;                     // z of the gates
     static constexpr float kStepsFrom = 20, kStepsTo = 21.5f;  // z of the steps up
     static constexpr float kHallFloor = 0.54f;                 // the ticket hall's floor (y)
     static constexpr float kServiceDoorX = -6.2f;              // the service door's hinge

@@ -11,13 +11,13 @@ namespace korvel {
 
 namespace {
 
-constexpr float kWall = 0.08f;        // side wall thickness
+constexpr float kWall = 0.08f;  // side wall thickness
 constexpr float kFloorTop = TrainCarBuilder::kFloorTop;
 constexpr float kCeiling = TrainCarBuilder::kCeiling;
 constexpr float kDoorWidth = TrainCarBuilder::kDoorWidth;
 constexpr float kDoorHeight = TrainCarBuilder::kDoorHeight;
-constexpr float kSill = 0.95f;        // bottom of the windows
-constexpr float kLintel = 2.0f;       // top of the windows
+constexpr float kSill = 0.95f;   // bottom of the windows
+constexpr float kLintel = 2.0f;  // top of the windows
 constexpr float kRoofTop = 2.95f;
 
 const Look kGlass{{0.45f, 0.6f, 0.7f, 0.35f}};
@@ -55,7 +55,8 @@ std::vector<float> TrainCarBuilder::DoorCentres() const {
         const float zc = -span / 2 + carLength / 2 + static_cast<float>(c) * (carLength + carGap);
         for (int d = 0; d < doorsPerSide; ++d)
             out.push_back(zc - carLength / 2 +
-                          carLength * (static_cast<float>(d) + 0.5f) / static_cast<float>(doorsPerSide));
+                          carLength * (static_cast<float>(d) + 0.5f) /
+                              static_cast<float>(doorsPerSide));
     }
     return out;
 }
@@ -75,12 +76,14 @@ void TrainCarBuilder::OnCreate() {
         b.floor.Box({0, kFloorTop - 0.06f, zc}, {kWidth, 0.12f, carLength});
         AddSolid(root, {0, kFloorTop - 0.06f, zc}, {kWidth, 0.12f, carLength});
         b.interior.Box({0, kCeiling + 0.02f, zc}, {kWidth - 2 * kWall, 0.04f, carLength});
-        b.body.Box({0, (kCeiling + kRoofTop) / 2 + 0.02f, zc}, {kWidth, kRoofTop - kCeiling, carLength});
+        b.body.Box({0, (kCeiling + kRoofTop) / 2 + 0.02f, zc},
+                   {kWidth, kRoofTop - kCeiling, carLength});
         b.under.Box({0, -0.5f, zc}, {kWidth - 0.3f, 0.9f, carLength - 1.5f});
         for (float end : {z0 + 2.5f, z1 - 2.5f}) b.under.Box({0, -0.75f, end}, {2.2f, 0.5f, 2.4f});
         for (float end : {z0, z1}) {
             const float inward = end == z0 ? 0.05f : -0.05f;
-            b.body.Box({0, (kFloorTop + kRoofTop) / 2, end + inward}, {kWidth, kRoofTop - kFloorTop, 0.1f});
+            b.body.Box({0, (kFloorTop + kRoofTop) / 2, end + inward},
+                       {kWidth, kRoofTop - kFloorTop, 0.1f});
             AddSolid(root, {0, (kFloorTop + kCeiling) / 2, end + inward}, {kWidth, kCeiling, 0.1f});
             b.glass.Box({0, 1.5f, end + inward * 1.2f}, {0.9f, 0.9f, 0.1f});
         }
@@ -93,17 +96,21 @@ void TrainCarBuilder::OnCreate() {
                 WallSegment(b, x, from, dz - kDoorWidth / 2, true);
                 AddSolid(root, {x, (kFloorTop + kCeiling) / 2, (from + dz - kDoorWidth / 2) / 2},
                          {kWall, kCeiling, dz - kDoorWidth / 2 - from});
-                b.body.Box({x, (kDoorHeight + kCeiling) / 2, dz}, {kWall, kCeiling - kDoorHeight, kDoorWidth});
+                b.body.Box({x, (kDoorHeight + kCeiling) / 2, dz},
+                           {kWall, kCeiling - kDoorHeight, kDoorWidth});
                 if (s != side) {
                     // The far side's doors stay shut: panels drawn in the opening, and solid.
-                    b.stripe.Box({x, (kFloorTop + kDoorHeight) / 2, dz}, {kWall * 0.6f, kDoorHeight, kDoorWidth});
+                    b.stripe.Box({x, (kFloorTop + kDoorHeight) / 2, dz},
+                                 {kWall * 0.6f, kDoorHeight, kDoorWidth});
                     b.glass.Box({x + s * 0.03f, 1.45f, dz}, {0.03f, 0.9f, kDoorWidth * 0.8f});
-                    AddSolid(root, {x, (kFloorTop + kDoorHeight) / 2, dz}, {kWall, kDoorHeight, kDoorWidth});
+                    AddSolid(root, {x, (kFloorTop + kDoorHeight) / 2, dz},
+                             {kWall, kDoorHeight, kDoorWidth});
                 }
                 from = dz + kDoorWidth / 2;
             }
             WallSegment(b, x, from, z1, true);
-            AddSolid(root, {x, (kFloorTop + kCeiling) / 2, (from + z1) / 2}, {kWall, kCeiling, z1 - from});
+            AddSolid(root, {x, (kFloorTop + kCeiling) / 2, (from + z1) / 2},
+                     {kWall, kCeiling, z1 - from});
             b.stripe.Box({s * (half + 0.01f), 0.8f, zc}, {0.02f, 0.14f, carLength});
             b.stripe.Box({s * (half + 0.01f), 2.25f, zc}, {0.02f, 0.06f, carLength});
             // Benches along the wall between the doors, and poles at the door edges.
@@ -120,7 +127,8 @@ void TrainCarBuilder::OnCreate() {
                     AddSolid(root, {sx, 0.25f, mid}, {0.5f, 0.5f, len});
                 }
                 for (float e : {dz - kDoorWidth / 2 - 0.1f, dz + kDoorWidth / 2 + 0.1f})
-                    b.steel.Cylinder({s * (half - kWall - 0.15f), kCeiling / 2, e}, 0.025f, kCeiling, 8);
+                    b.steel.Cylinder({s * (half - kWall - 0.15f), kCeiling / 2, e}, 0.025f,
+                                     kCeiling, 8);
                 seatFrom = dz + kDoorWidth / 2 + 0.3f;
             }
             if (z1 - 0.3f - seatFrom > 1) {
@@ -133,8 +141,8 @@ void TrainCarBuilder::OnCreate() {
         }
         // Light tubes along the ceiling and a lamp that lights the car.
         for (float t : {-0.3f, 0.0f, 0.3f})
-            AddPicture(root, "Tube", "Station/light_tube", {0, kCeiling - 0.01f, zc + t * carLength},
-                       {90, 90, 0}, 100);
+            AddPicture(root, "Tube", "Station/light_tube",
+                       {0, kCeiling - 0.01f, zc + t * carLength}, {90, 90, 0}, 100);
         SceneObject& lamp = CurrentScene().CreateObject("Car lamp", &root);
         lamp.placement().SetLocalPosition({0, 2.2f, zc});
         Light& l = lamp.AddComponent<Light>();
@@ -153,8 +161,8 @@ void TrainCarBuilder::OnCreate() {
             const bool left = k == 0;
             SceneObject& panel = CurrentScene().CreateObject(
                 std::string(left ? "LeftDoor " : "RightDoor ") + std::to_string(n), &root);
-            panel.placement().SetLocalPosition({px, (kFloorTop + kDoorHeight) / 2,
-                                                dz + (left ? -1.0f : 1.0f) * kDoorWidth / 4});
+            panel.placement().SetLocalPosition(
+                {px, (kFloorTop + kDoorHeight) / 2, dz + (left ? -1.0f : 1.0f) * kDoorWidth / 4});
             MeshBatch leaf, pane;
             leaf.Box({0, 0, 0}, {0.05f, kDoorHeight, kDoorWidth / 2});
             pane.Box({side * 0.03f, 0.35f, 0}, {0.01f, 0.9f, kDoorWidth / 2 - 0.16f});

@@ -10,11 +10,11 @@
 namespace korvel {
 
 class TrainCarBuilder : public Component {
-public:
-    static constexpr float kWidth = 2.9f;        // metres across
-    static constexpr float kFloorTop = 0.02f;    // metres above the object
+  public:
+    static constexpr float kWidth = 2.9f;      // metres across
+    static constexpr float kFloorTop = 0.02f;  // metres above the object
     static constexpr float kCeiling = 2.5f;
-    static constexpr float kDoorWidth = 1.6f;    // the opening; two panels of half this
+    static constexpr float kDoorWidth = 1.6f;  // the opening; two panels of half this
     static constexpr float kDoorHeight = 2.1f;
 
     int cars = 2;
