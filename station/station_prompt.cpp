@@ -1,5 +1,6 @@
 #include "station/station_prompt.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/gui/gui.h"
@@ -7,13 +8,19 @@
 namespace korvel {
 
 void DrawCentredPrompt(std::string_view text, const Ref<Font>& font) {
-    Gui& gui = CurrentGui();
     GuiStyle style;
     if (font) style.font = font->name();
     style.fontSize = 35;
     style.color = Color::White();
-    const Rect rect(static_cast<float>(Screen::width() / 2) - 50,
-                    static_cast<float>(Screen::height() / 2) - 22.5f, 200, 45);
+    style.wordWrap = false;  // one line, running on past the rectangle when longer
+    Rect rect(static_cast<float>(Screen::width() / 2) - 50,
+              static_cast<float>(Screen::height() / 2) - 22.5f, 200, 45);
+    DrawUnclippedLabel(rect, text, style);
+}
+
+void DrawUnclippedLabel(Rect rect, std::string_view text, const GuiStyle& style) {
+    Gui& gui = CurrentGui();
+    rect.width = std::max(rect.width, gui.TextSize(text, style, 0).x);
     gui.Label(rect, text, style);
 }
 

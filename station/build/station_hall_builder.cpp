@@ -214,16 +214,15 @@ void StationHallBuilder::OnCreate() {
                 {1.2f, 0.1f, 0.06f});
 
     // Machine cabinets against the end wall; their fronts are lit pictures.
-    for (float x : {-2.2f, -1.2f, -4.2f}) {
+    for (float x : {-2.0f, -1.0f, -3.0f}) {
         h.cabinet.Box({x, kHallFloor + 0.9f, kHallFront - 0.35f}, {0.85f, 1.8f, 0.6f});
         AddSolid(root, {x, kHallFloor + 0.9f, kHallFront - 0.35f}, {0.85f, 1.8f, 0.6f});
     }
-    AddPicture(root, "Ticket machine front", "Station/ticket_front",
-               {-2.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
-    AddPicture(root, "Ticket machine front", "Station/ticket_front",
-               {-1.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
-    AddPicture(root, "Vending machine front", "Station/vending_front",
-               {-4.2f, kHallFloor + 0.95f, kHallFront - 0.66f}, {0, 0, 0}, 320);
+    for (auto [x, front] :
+         {std::pair{-2.0f, "Station/ticket_front"}, std::pair{-1.0f, "Station/ticket_front"},
+          std::pair{-3.0f, "Station/vending_front"}})
+        AddPicture(root, "Machine front", front, {x, kHallFloor + 0.95f, kHallFront - 0.66f},
+                   {0, 0, 0}, 320);
 
     // Signs and posters.
     for (float z : {-10.0f, 8.0f}) {
@@ -248,7 +247,7 @@ void StationHallBuilder::OnCreate() {
                {0, 0, 0}, 250);
     AddPicture(root, "Platform sign", "Station/sign_platform",
                {platformMid, 3.0f, kGateLine - 0.08f}, {0, 180, 0}, 300);
-    AddPicture(root, "Tickets sign", "Station/sign_tickets", {-1.7f, 3.0f, kHallFront - 0.03f},
+    AddPicture(root, "Tickets sign", "Station/sign_tickets", {-1.5f, 3.0f, kHallFront - 0.03f},
                {0, 0, 0}, 250);
     AddPicture(root, "Staff sign", "Station/sign_staff",
                {(doorX0 + doorX1) / 2, kHallFloor + 2.5f, kHallFront - 0.03f}, {0, 0, 0}, 400);

@@ -24,7 +24,7 @@ class StationHallBuilder : public Component {
     static constexpr float kGateLine = 18;                     // z of the gates
     static constexpr float kStepsFrom = 20, kStepsTo = 21.5f;  // z of the steps up
     static constexpr float kHallFloor = 0.54f;                 // the ticket hall's floor (y)
-    static constexpr float kServiceDoorX = -6.2f;              // the service door's hinge
+    static constexpr float kServiceDoorX = -6.5f;              // the service door's hinge
 
     float tunnelLength = 140;  // metres of tunnel beyond each end wall
     // The frame it was built in, for the dump (a reloaded scene builds again).

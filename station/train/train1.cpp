@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_component.h"
 #include "station/doors/train_doors.h"
+#include "station/station_prompt.h"
 #include "station/train/camera_shake.h"
 #include "station/train/ride_along.h"
 
@@ -136,7 +137,8 @@ void Train1::GuiPass() {
     GuiStyle style;
     style.fontSize = 22;
     style.color = Color::White();
-    CurrentGui().Label(Rect(50, static_cast<float>(Screen::height()) - 50, 300, 45),
+    style.wordWrap = false;
+    DrawUnclippedLabel(Rect(50, static_cast<float>(Screen::height()) - 50, 300, 45),
                        "If you remain inside the train, the level will be reloaded", style);
 }
 
