@@ -18,6 +18,11 @@ void DrawCentredPrompt(std::string_view text, const Ref<Font>& font) {
     DrawUnclippedLabel(rect, text, style);
 }
 
+void LoadPromptFont(const Ref<Font>& font) {
+    if (Gui* gui = CurrentGuiOrNull(); gui && font)
+        gui->LoadFont(font->name(), font->file.string(), 35);
+}
+
 void DrawUnclippedLabel(Rect rect, std::string_view text, const GuiStyle& style) {
     Gui& gui = CurrentGui();
     rect.width = std::max(rect.width, gui.TextSize(text, style, 0).x);

@@ -14,6 +14,10 @@ namespace korvel {
 // integer divisions of the screen's pixel sizes; `font` absent draws the built-in font.
 void DrawCentredPrompt(std::string_view text, const Ref<Font>& font);
 
+// Registers the prompt's font with the GUI (outside a GUI pass, before the first frame), so
+// labels drawn with it use it; without a font or a GUI that loads fonts, nothing happens.
+void LoadPromptFont(const Ref<Font>& font);
+
 // A one-line label from the rectangle's left, widened to its text rather than cut off.
 void DrawUnclippedLabel(Rect rect, std::string_view text, const GuiStyle& style);
 

@@ -10,6 +10,7 @@ void ParkedRailcar_Interaction::BeforeFirstFrame() {
         Log::Error("Parked Railcar class doesn't have any trains assigned in the inspector!");
         object().RemoveComponent(*this);  // takes effect at the end of the frame
     }
+    LoadPromptFont(font);
     if (!font)
         Log::Info(
             "Font not assigned for ParkedRailcar interactions class. UI message will not display "

@@ -21,6 +21,7 @@ class ServiceDoor : public Component {
     Ref<Font> font;
 
     void OnCreate() override;
+    void BeforeFirstFrame() override { LoadPromptFont(font); }
     void EveryFrame() override;
     void GuiPass() override;
     bool isOpen() const { return doorStatus; }

@@ -12,6 +12,7 @@ class TicketMachine : public Component {
     Ref<AudioClip> ticketing;
     Ref<Font> font;
 
+    void BeforeFirstFrame() override { LoadPromptFont(font); }
     void EveryFrame() override;
     void OnBodyStay(Collider& other) override;
     // Any body leaving clears the zone, tagged or not.

@@ -6,6 +6,7 @@
 namespace korvel {
 
 void VendingMachine::BeforeFirstFrame() {
+    LoadPromptFont(font);
     if (!sodaPrefab || !vendingMachine || !font)
         Log::Info(
             "Soda machine instance has variables not assigned in the inspector. This soda machine "
