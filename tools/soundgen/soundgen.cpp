@@ -190,23 +190,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    for (const SoundSpec& s : kSounds) {
-        const std::filesystem::path file = folder / (std::string(s.name) + ".wav");
-        if (!WriteWav(file, Synthesise(s))) {
-            std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
-    }
     const std::filesystem::path station = folder / "Station";
+    std::error_code ec;
     std::filesystem::create_directories(station, ec);
-    for (const LayeredSound& s : StationSounds()) {
-        const std::filesystem::path file = station / (std::string(s.name) + ".wav");
-        if (!WriteWav(file, Synthesise(s))) {
-            std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
-    }
+    // Each sound as a file; false (with a line) when one cannot be written.
+    auto write = [](const std::filesystem::path& file, const std::vector<std::int16_t>& samples) {
+        if (WriteWav(file, samples)) return true;
+        std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
+        return false;
+    };
+    for (const SoundSpec& s : kSounds)
+        if (!write(folder / (std::string(s.name) + ".wav"), Synthesise(s))) return 1;
+    for (const LayeredSound& s : StationSounds())
+        if (!write(station / (std::string(s.name) + ".wav"), Synthesise(s))) return 1;
     return 0;
 }
