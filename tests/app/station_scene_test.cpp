@@ -21,12 +21,13 @@ nlohmann::json Fields(const nlohmann::json& dump, const std::string& path,
     return found.empty() ? nlohmann::json() : found.front()["fields"];
 }
 
-KorvelRun Play(int frames, bool walk, const TempFolder& folder) {
+// Plays the station for `frames` frames, with a timeline of tests/data/station when one is named.
+KorvelRun Play(int frames, const std::string& timeline, const TempFolder& folder) {
     std::vector<std::string> args = {"--headless", "--scene", "demo", "--frames",
                                      std::to_string(frames)};
-    if (walk) {
+    if (!timeline.empty()) {
         args.push_back("--input");
-        args.push_back(std::string(KORVEL_TEST_DATA_DIR) + "/station/ride_the_train.json");
+        args.push_back(std::string(KORVEL_TEST_DATA_DIR) + "/station/" + timeline + ".json");
     }
     return RunKorvelExe(args, folder.path().string());
 }
@@ -35,7 +36,7 @@ KorvelRun Play(int frames, bool walk, const TempFolder& folder) {
 // walk starts at 59 s and ends inside the second car at about 63.6 s.
 TEST(StationScene, TheScriptedWalkEndsAboardTheStoppedTrain) {
     const TempFolder folder;
-    KorvelRun run = Play(3900, true, folder);
+    KorvelRun run = Play(3900, "ride_the_train", folder);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     const nlohmann::json* rider = Object(run.dump, "Train/Player");
     ASSERT_NE(rider, nullptr) << "the player is not riding in the train";
@@ -50,7 +51,7 @@ TEST(StationScene, TheScriptedWalkEndsAboardTheStoppedTrain) {
 // Departure about 19.8 s after the stop (81 s), the reload 24 s later (about 105 s, frame 6300).
 TEST(StationScene, StayingAboardReloadsTheStation) {
     const TempFolder folder;
-    KorvelRun run = Play(6600, true, folder);
+    KorvelRun run = Play(6600, "ride_the_train", folder);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     EXPECT_EQ(run.dump["scene"], "demo");
     const auto built = Fields(run.dump, "Station", "StationHallBuilder")["builtAtFrame"].get<int>();
@@ -67,7 +68,7 @@ TEST(StationScene, StayingAboardReloadsTheStation) {
 // station is never reloaded.
 TEST(StationScene, StayingOnThePlatformLetsTheTrainGoAndReset) {
     const TempFolder folder;
-    KorvelRun run = Play(7000, false, folder);
+    KorvelRun run = Play(7000, "", folder);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     EXPECT_EQ(Fields(run.dump, "Station", "StationHallBuilder")["builtAtFrame"], 0);
     EXPECT_NEAR((*Object(run.dump, "Train"))["position"][2].get<double>(), -150, 1e-3);
@@ -77,6 +78,22 @@ TEST(StationScene, StayingOnThePlatformLetsTheTrainGoAndReset) {
     const auto body = DumpedComponents(run.dump, "Train/Body", "MeshRenderer");
     ASSERT_EQ(body.size(), 1u);
     EXPECT_FALSE(body[0]["enabled"]);  // hidden again until the next launch
+}
+
+// Turning round in the ticket hall with the right stick, stepping over to the vending machine
+// and pressing E twice: two cans under the machine, and the service door (more than 3 m away)
+// stays shut.
+TEST(StationScene, TwoPressesAtTheVendingMachineGiveTwoCans) {
+    const TempFolder folder;
+    KorvelRun run = Play(240, "buy_a_soda", folder);
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    EXPECT_TRUE(Fields(run.dump, "Vending machine", "VendingMachine")["inZone"]);
+    int cans = 0;
+    for (const auto& object : run.dump["objects"])
+        if (object.value("path", "") == "Vending machine/Soda can") ++cans;
+    EXPECT_EQ(cans, 2);
+    EXPECT_FALSE(Fields(run.dump, "Service door", "ServiceDoor")["doorStatus"]);
+    EXPECT_FALSE(Fields(run.dump, "Service door", "ServiceDoor")["playerInRange"]);
 }
 
 }  // namespace
