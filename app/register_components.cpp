@@ -13,8 +13,10 @@
 #include "packages/waypoints/register_waypoint_components.h"
 #include "packages/walker/first_person_walker.h"
 #include "roadgraph/register_roadgraph_components.h"
+#include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
 #include "station/register_station_components.h"
+#include "world/register_world_components.h"
 
 namespace korvel {
 
@@ -24,6 +26,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterServicesComponents();
+    RegisterScoresComponents();
     RegisterVehicleComponents();
     RegisterWaypointComponents();
     RegisterRoadGraphComponents();
@@ -33,6 +36,7 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterWorldComponents();
     RegisterWalkerComponents();
     RegisterStationComponents();
 }
