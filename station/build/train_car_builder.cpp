@@ -143,13 +143,15 @@ void TrainCarBuilder::OnCreate() {
         for (float t : {-0.3f, 0.0f, 0.3f})
             AddPicture(root, "Tube", "Station/light_tube",
                        {0, kCeiling - 0.01f, zc + t * carLength}, {90, 90, 0}, 100);
-        SceneObject& lamp = CurrentScene().CreateObject("Car lamp", &root);
-        lamp.placement().SetLocalPosition({0, 2.2f, zc});
-        Light& l = lamp.AddComponent<Light>();
-        l.type = LightType::Point;
-        l.color = {1, 0.96f, 0.88f, 1};
-        l.intensity = 1.3f;
-        l.range = 10;
+        if (lamps) {
+            SceneObject& lamp = CurrentScene().CreateObject("Car lamp", &root);
+            lamp.placement().SetLocalPosition({0, 2.2f, zc});
+            Light& l = lamp.AddComponent<Light>();
+            l.type = LightType::Point;
+            l.color = {1, 0.96f, 0.88f, 1};
+            l.intensity = 1.3f;
+            l.range = 10;
+        }
         // The gangway to the next car.
         if (c + 1 < cars) b.under.Box({0, 1.2f, z1 + carGap / 2}, {1.4f, 2.3f, carGap});
     }
@@ -191,7 +193,9 @@ void TrainCarBuilder::Describe(Fields<TrainCarBuilder>& f) {
     using B = TrainCarBuilder;
     f.Field("cars", &B::cars).Field("carLength", &B::carLength).Field("carGap", &B::carGap);
     f.Field("doorsPerSide", &B::doorsPerSide).Field("doorSide", &B::doorSide);
-    f.Field("bodyColor", &B::bodyColor).Field("stripeColor", &B::stripeColor);
+    f.Field("bodyColor", &B::bodyColor)
+        .Field("stripeColor", &B::stripeColor)
+        .Field("lamps", &B::lamps);
     f.Field("doorPanels", &B::doorPanels);
 }
 

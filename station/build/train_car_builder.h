@@ -24,6 +24,9 @@ class TrainCarBuilder : public Component {
     float doorSide = -1;   // -1: doors on the -x side, 1: on the +x side
     Color bodyColor{0.78f, 0.8f, 0.83f, 1};
     Color stripeColor{0.78f, 0.1f, 0.08f, 1};
+    // A point light per car. The renderer lights every pixel with every light, so a car that
+    // the hall's lamps reach anyway can do without.
+    bool lamps = true;
     // Results, for the dump.
     int doorPanels = 0;
 
