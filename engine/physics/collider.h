@@ -45,10 +45,15 @@ class Collider : public Component {
 public:
     Collider() = default;
     // A copy takes the fields only: it gets a body of its own when it comes alive.
-    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+    Collider(const Collider& other)
+        : Component(other), isTrigger(other.isTrigger), isStatic(other.isStatic) {}
 
     // A trigger volume reports bodies entering, staying and leaving and blocks nothing.
     bool isTrigger = false;
+    // Never moves nor changes (the generated city): once its body is made the physics system
+    // no longer looks at it step by step. Without effect under a rigid body. Change such a
+    // collider through SetStatic (SetStatic(true) again takes in its placement and fields).
+    bool isStatic = false;
 
     // The body in the physics world while the collider is live; the null id otherwise.
     BodyId body() const { return body_; }
@@ -57,6 +62,8 @@ public:
     RigidBody* attachedRigidBody() const;
 
     void SetTrigger(bool trigger);
+    // Marks the collider static or not and tells the physics system at once.
+    void SetStatic(bool on);
 
     // The shape in the object's own axes for an object of world scale `scale`.
     virtual Shape MakeShape(Vector3 scale) const = 0;
@@ -130,6 +137,10 @@ public:
     Shape MakeShape(Vector3 scale) const override;
     ShapeKey Key(Vector3 scale) const override;
     static void Describe(Fields<MeshCollider>& f);
+
+private:
+    mutable ShapeKey checked_;  // the mesh whose indices were last checked
+    mutable bool checkedValid_ = false;
 };
 
 // A terrain's height map: `resolution` x `resolution` samples over size.x by size.z metres,

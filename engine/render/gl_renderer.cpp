@@ -253,7 +253,7 @@ void GlRenderer::ForgetMesh(const Mesh* mesh) {
         Release(it->second);
         meshes_.erase(it);
     }
-    batcher_.Invalidate();
+    batcher_.Forget(mesh);
 }
 
 void GlRenderer::ForgetTexture(const Texture* texture) {
@@ -269,11 +269,25 @@ void GlRenderer::Render(const RenderFrame& frame) {
     width_ = std::max(1, frame.screenWidth);
     height_ = std::max(1, frame.screenHeight);
 
-    if (batcher_.Update(frame.items)) {
+    if (batcher_.Update(frame)) {
+        // Batches that survived the regroup keep their buffers; new ones are uploaded.
+        std::vector<GpuMesh> kept(batcher_.batches().size());
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        for (std::size_t i = 0; i < batchRevisions_.size(); ++i) at[batchRevisions_[i]] = i;
+        std::vector<std::uint64_t> revisions;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const StaticBatch& b = batcher_.batches()[i];
+            revisions.push_back(b.revision);
+            if (auto it = at.find(b.revision); it != at.end()) {
+                kept[i] = batches_[it->second];
+                batches_[it->second] = {};
+            } else {
+                Upload(kept[i], b.mesh);
+            }
+        }
         for (auto& gpu : batches_) Release(gpu);
-        batches_.assign(batcher_.batches().size(), GpuMesh{});
-        for (std::size_t i = 0; i < batches_.size(); ++i)
-            Upload(batches_[i], batcher_.batches()[i].mesh);
+        batches_ = std::move(kept);
+        batchRevisions_ = std::move(revisions);
     }
     stats_.staticBatches = static_cast<int>(batches_.size());
     for (const DrawItem& item : frame.items) {

@@ -72,7 +72,8 @@ private:
     MeshTracker tracker_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     StaticBatcher batcher_;
-    std::vector<GpuMesh> batches_;
+    std::vector<GpuMesh> batches_;  // one per batcher_.batches(), same order
+    std::vector<std::uint64_t> batchRevisions_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     RenderStats stats_;
     std::uint64_t frames_ = 0;

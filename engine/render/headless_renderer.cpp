@@ -8,7 +8,15 @@ namespace korvel {
 void HeadlessRenderer::Render(const RenderFrame& frame) {
     ++frames_;
     stats_ = {};
-    if (batcher_.Update(frame.items)) stats_.meshUploads += static_cast<int>(batcher_.batches().size());
+    if (batcher_.Update(frame)) {
+        // Batches built anew are uploaded; those that survived the regroup keep theirs.
+        std::uint64_t newest = uploadedRevision_;
+        for (const StaticBatch& b : batcher_.batches()) {
+            if (b.revision > uploadedRevision_) ++stats_.meshUploads;
+            newest = std::max(newest, b.revision);
+        }
+        uploadedRevision_ = newest;
+    }
     stats_.staticBatches = static_cast<int>(batcher_.batches().size());
     auto touchTexture = [&](const Texture* t) {
         if (!t) return;
@@ -49,7 +57,7 @@ Image HeadlessRenderer::Capture() {
 
 void HeadlessRenderer::ForgetMesh(const Mesh* mesh) {
     meshes_.Forget(mesh);
-    batcher_.Invalidate();
+    batcher_.Forget(mesh);
 }
 
 }  // namespace korvel

@@ -35,6 +35,7 @@ private:
     RenderStats stats_;
     std::uint64_t frames_ = 0;
     int totalMeshUploads_ = 0;
+    std::uint64_t uploadedRevision_ = 0;  // newest static batch taken in
     std::optional<RenderFrame> lastFrame_;
     std::vector<CameraPass> passes_;
 };

@@ -5,6 +5,7 @@
 // pass draws frame.overlay (Gui::DrawOverlay) and the controls on top.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ struct DrawItem {
                        Vector3 scale, DrawMaterial material);
 };
 
+// The static draw items of a scene, built again only when they change: shared by the frames
+// that draw them, so handing them to the renderer costs nothing per frame. `version` is
+// different for every new set (0: unknown, compared item by item).
+struct StaticScene {
+    std::vector<DrawItem> items;  // all static
+    std::uint64_t version = 0;
+};
+
 enum class LightType { Directional, Point };
 
 struct LightDesc {
@@ -112,6 +121,7 @@ struct RenderFrame {
     int screenHeight = 720;
     std::vector<CameraDesc> cameras;
     std::vector<DrawItem> items;
+    std::shared_ptr<const StaticScene> statics;  // may be null; drawn with items
     std::vector<LightDesc> lights;
     Color ambient{0.25f, 0.25f, 0.25f, 1};
     FogDesc fog;

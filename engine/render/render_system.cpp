@@ -42,8 +42,12 @@ void RenderSystem::Render(Scene& scene) {
     ForgetRetired();
     frame_.screenWidth = Screen::width();
     frame_.screenHeight = Screen::height();
+    if (!registry_ || registry_->scene() != &scene) {
+        registry_ = std::make_unique<RenderRegistry>(scene);
+        statics_ = StaticSceneKeeper{};
+    }
     std::vector<Camera*> cameras;
-    CollectCameras(scene, frame_, cameras);
+    CollectCameras(*registry_, frame_, cameras);
 
     // Lines drawn so far this frame go through every camera; those drawn after a camera has
     // rendered, through that camera only.
@@ -78,9 +82,11 @@ void RenderSystem::Render(Scene& scene) {
     for (Handle h : handles)
         if (auto* c = static_cast<Camera*>(Registered::Resolve(h)); c && c->isActiveAndEnabled())
             enabled.push_back(c);
-    CollectDrawables(scene, frame_, textures_, *spriteQuad_, Camera::MainOf(enabled));
+    CollectDrawables(*registry_, frame_, textures_, *spriteQuad_, Camera::MainOf(enabled));
+    statics_.Update(*registry_, textures_, frame_);
     widgets_ = BuildWidgetOverlay(
-        scene, {static_cast<float>(frame_.screenWidth), static_cast<float>(frame_.screenHeight)},
+        registry_->WidgetObjects(),
+        {static_cast<float>(frame_.screenWidth), static_cast<float>(frame_.screenHeight)},
         textures_);
     renderer_->Render(frame_);
 }
@@ -111,6 +117,7 @@ void RenderSystem::EndFrame(Scene&, float) {
 
 void RenderSystem::BeforeSceneClear(Scene&) {
     RenderSettings::Reset();
+    frame_.statics.reset();
 }
 
 }  // namespace korvel

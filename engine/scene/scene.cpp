@@ -12,6 +12,8 @@ Scene::Scene() = default;
 Scene::~Scene() {
     // Tear down without callbacks into components that may already be half gone.
     ++suspended_;
+    for (SceneListener* l : std::vector<SceneListener*>(listeners_)) l->OnSceneGone();
+    listeners_.clear();
     sequences_.Clear();
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
         if (*it) (*it)->destroyed_ = true;
@@ -287,6 +289,31 @@ void Scene::Clear(bool keepSurvivors) {
 }
 
 void Scene::RemoveListener(SceneListener* l) { std::erase(listeners_, l); }
+
+void Scene::NotifyChanged(Component& c) {
+    if (!c.live_) return;
+    for (SceneListener* l : listeners_) l->OnComponentChanged(c);
+}
+
+bool Scene::CreationLess(const SceneObject& a, const SceneObject& b) { return a.slot_ < b.slot_; }
+
+bool Scene::HierarchyLess(const SceneObject& a, const SceneObject& b) const {
+    if (&a == &b) return false;
+    auto chain = [](const SceneObject& o) {
+        std::vector<const SceneObject*> up;
+        for (const SceneObject* x = &o; x; x = x->parent_) up.push_back(x);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const auto ca = chain(a), cb = chain(b);
+    if (ca[0] != cb[0]) return ca[0]->slot_ < cb[0]->slot_;
+    std::size_t i = 1;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return true;   // a is an ancestor of b
+    if (i == cb.size()) return false;  // b is an ancestor of a
+    const auto& kids = ca[i - 1]->children_;
+    return std::find(kids.begin(), kids.end(), ca[i]) < std::find(kids.begin(), kids.end(), cb[i]);
+}
 
 // ---- searches ----
 

@@ -23,6 +23,11 @@ public:
     virtual ~SceneListener() = default;
     virtual void OnComponentLive(Component&) {}
     virtual void OnComponentDead(Component&) {}
+    // A live component changed in a way its listeners keep (a renderer or collider marked
+    // static or not); see Scene::NotifyChanged.
+    virtual void OnComponentChanged(Component&) {}
+    // The scene is being destroyed: forget it (no callbacks are made for its components).
+    virtual void OnSceneGone() {}
 };
 
 class Scene {
@@ -103,6 +108,12 @@ public:
     // Steps a sequence of a component under the error policy.
     SequenceRunner::Guard SequenceGuard();
     void AddListener(SceneListener* l) { listeners_.push_back(l); }
+    // Tells the listeners that a live component changed what they keep of it.
+    void NotifyChanged(Component& c);
+    // Scene order: the order of objects(), parents before children, siblings in order.
+    bool HierarchyLess(const SceneObject& a, const SceneObject& b) const;
+    // Creation order of objects (the order of searches).
+    static bool CreationLess(const SceneObject& a, const SceneObject& b);
     void RemoveListener(SceneListener* l);
 
     // ---- used by SceneObject and Component ----
