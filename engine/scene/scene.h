@@ -132,6 +132,13 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order; null where destroyed
     std::vector<Component*> dispatch_;                 // null where destroyed
+    // Per-frame callback lists in dispatch order: null where destroyed or where the
+    // component turned out not to override the callback.
+    std::vector<Component*> calls_[Component::kCallbackLists];
+    std::size_t callHoles_[Component::kCallbackLists] = {};
+    void CompactCalls(int list);
+    template <typename F>
+    void DispatchList(int list, const char* callback, F call);
     std::vector<Handle> pendingStart_;
     // Components whose state changed while callbacks were suspended, refreshed on resume.
     std::vector<Handle> heldBack_;
