@@ -38,7 +38,7 @@ void CollectDrawables(RenderRegistry& registry, RenderFrame& frame, TextureCache
 class StaticSceneKeeper {
   public:
     // Static renderers compared per frame.
-    static constexpr std::size_t kChecksPerFrame = 64;
+    static constexpr std::size_t kChecksPerFrame = 16;
 
     void Update(RenderRegistry& registry, TextureCache& textures, RenderFrame& frame);
     std::uint64_t rebuilds() const { return rebuilds_; }

@@ -70,11 +70,13 @@ long ChunkOf(float coordinate, float chunkSize) {
 void StaticBatcher::Invalidate() {
     valid_ = false;
     chunks_.clear();
+    batched_.clear();
     meshInfo_.clear();
 }
 
 void StaticBatcher::Forget(const Mesh* mesh) {
     meshInfo_.erase(mesh);
+    if (!batched_.count(mesh)) return;  // in no chunk: most meshes forgotten are dynamic ones
     for (auto& [key, chunk] : chunks_)
         if (std::binary_search(chunk.meshes.begin(), chunk.meshes.end(), mesh)) {
             chunk.fingerprint = 0;  // never a real fingerprint's match: regrouped
@@ -194,6 +196,8 @@ bool StaticBatcher::Update(const RenderFrame& frame) {
         chunks.emplace(key, std::move(chunk));
     }
     chunks_ = std::move(chunks);
+    batched_.clear();
+    for (const auto& [key, chunk] : chunks_) batched_.insert(chunk.meshes.begin(), chunk.meshes.end());
     if (changed) ++generation_;
     return changed;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,7 @@ class StaticBatcher {
     bool valid_ = false;
     std::map<std::pair<long, long>, Chunk> chunks_;
     std::unordered_map<const Mesh*, MeshInfo> meshInfo_;
+    std::unordered_set<const Mesh*> batched_;  // the meshes of every chunk
     std::vector<StaticBatch> batches_;
     std::uint64_t generation_ = 0;
     std::uint64_t nextRevision_ = 1;
