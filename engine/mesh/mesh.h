@@ -43,7 +43,7 @@ struct Mesh {
     // True when every triangle index names a vertex and uv (if any) matches the vertices.
     bool IsValid() const;
 
-private:
+  private:
     static std::uint64_t& ChangeCounter() {
         static std::uint64_t changes = 0;
         return changes;

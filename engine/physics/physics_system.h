@@ -28,7 +28,7 @@ class Collider;
 class RigidBody;
 
 class PhysicsSystem : public EngineSystem, public SceneListener {
-public:
+  public:
     // Listens to `scene` from now on; the scene must outlive the system.
     explicit PhysicsSystem(Scene& scene);
     ~PhysicsSystem() override;
@@ -71,7 +71,7 @@ public:
     // Static colliders whose bodies are in place and are no longer synced step by step.
     std::size_t settledCount() const { return settled_.size(); }
 
-private:
+  private:
     struct TriggerPair {
         Handle trigger, other;  // colliders
         bool seen = false;      // reported by the world in the current step

@@ -32,7 +32,9 @@ void HeadlessRenderer::Render(const RenderFrame& frame) {
         if (meshes_.Touch(item.mesh, frames_)) ++stats_.meshUploads;
     }
     passes_.clear();
-    for (int camera : CameraOrder(frame))
+    const std::vector<int> order = CameraOrder(frame);
+    shadow_ = PlanShadow(frame, ShadowCamera(frame, order), batcher_, meshes_, stats_);
+    for (int camera : order)
         passes_.push_back(PlanCamera(frame, camera, batcher_, meshes_, stats_));
     totalMeshUploads_ += stats_.meshUploads;
     lastFrame_ = frame;
@@ -41,8 +43,8 @@ void HeadlessRenderer::Render(const RenderFrame& frame) {
 Image HeadlessRenderer::Capture() {
     if (!lastFrame_) return {};
     const RenderFrame& f = *lastFrame_;
-    Image img = Image::Filled(std::max(1, f.screenWidth), std::max(1, f.screenHeight),
-                              Color::Black());
+    Image img =
+        Image::Filled(std::max(1, f.screenWidth), std::max(1, f.screenHeight), Color::Black());
     for (const CameraPass& pass : passes_) {
         const CameraDesc& c = f.cameras[pass.camera];
         if (c.clear != ClearMode::Color) continue;

@@ -1,9 +1,12 @@
 #include "engine/render/render_system.h"
 
+#include <cmath>
+
 #include "engine/core/application.h"
 #include "engine/gui/headless_gui.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_plan.h"
 #include "engine/render/render_settings.h"
@@ -21,6 +24,7 @@ RenderSystem::RenderSystem(Renderer& renderer, Gui& gui)
     SetCurrentGui(gui_);
     SetRetireListening(true);
     RenderSettings::Reset();
+    Graphics::ReloadQuality();
     TakeDrawnLines();
 }
 
@@ -110,7 +114,9 @@ void RenderSystem::EndGui(Scene&) {
     gui_->EndPass();
 }
 
-void RenderSystem::EndFrame(Scene&, float) {
+void RenderSystem::EndFrame(Scene&, float unscaledDt) {
+    if (std::isfinite(unscaledDt) && unscaledDt > 0)
+        frame_.sky.time = std::fmod(frame_.sky.time + unscaledDt, 1e5f);
     if (capture_) lastCapture_ = renderer_->Capture();
     if (present_) present_();
 }

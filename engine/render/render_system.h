@@ -1,9 +1,9 @@
 // The render system: the engine's rendering step. Every frame it collects the scene's
 // cameras, renderers, lights, fog and widgets into a RenderFrame from a registry of the live
-// ones (no walk of the scene; static renderers are taken in only when they change); runs AfterCameraRender on
-// the components of each camera's object, camera by camera in render order, with the lines
-// they draw going to that camera; and hands the frame to the renderer. Around the GUI passes
-// it opens the GUI, draws the widget overlay under the controls, and closes it (with the
+// ones (no walk of the scene; static renderers are taken in only when they change); runs
+// AfterCameraRender on the components of each camera's object, camera by camera in render order,
+// with the lines they draw going to that camera; and hands the frame to the renderer. Around the
+// GUI passes it opens the GUI, draws the widget overlay under the controls, and closes it (with the
 // headless GUI, a left mouse press of the frame's input clicks the controls there). At the end of
 // the frame it can keep a capture of the screen, then presents (swaps) through a hook.
 // Works the same with the OpenGL and the headless backends.

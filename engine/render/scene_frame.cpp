@@ -5,6 +5,7 @@
 
 #include "engine/effects/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
@@ -135,6 +136,13 @@ void CollectDrawables(RenderRegistry& registry, RenderFrame& frame, TextureCache
     const RenderSettings& settings = RenderSettings::Current();
     frame.fog = settings.fog;
     frame.ambient = settings.ambient;
+    const float clock = frame.sky.time;
+    frame.sky = settings.sky;
+    frame.sky.time = clock;  // kept by the render system
+    const GraphicsQuality quality = Graphics::Quality();
+    frame.shadows = settings.shadows;
+    frame.shadows.enabled = settings.shadows.enabled && Graphics::ShadowsAllowed(quality);
+    frame.maxPointLights = Graphics::MaxPointLights(quality);
 }
 
 void StaticSceneKeeper::Rebuild(RenderRegistry& registry, TextureCache& textures) {

@@ -197,7 +197,8 @@ bool StaticBatcher::Update(const RenderFrame& frame) {
     }
     chunks_ = std::move(chunks);
     batched_.clear();
-    for (const auto& [key, chunk] : chunks_) batched_.insert(chunk.meshes.begin(), chunk.meshes.end());
+    for (const auto& [key, chunk] : chunks_)
+        batched_.insert(chunk.meshes.begin(), chunk.meshes.end());
     if (changed) ++generation_;
     return changed;
 }

@@ -62,7 +62,9 @@ void Scene::Refresh(Component& c) {
         return;
     }
     SceneObject& o = *c.owner_;
-    auto canRun = [&] { return !c.destroyed_ && o.activeInHierarchy_ && !o.isTemplate_ && !suspended(); };
+    auto canRun = [&] {
+        return !c.destroyed_ && o.activeInHierarchy_ && !o.isTemplate_ && !suspended();
+    };
     if (canRun() && !c.created_) {
         c.created_ = true;
         Guard(c, "OnCreate", [&c] { c.OnCreate(); });
@@ -104,7 +106,8 @@ void Scene::ResumeCallbacks() {
     for (Handle h : heldBack_)
         if (auto* c = static_cast<Component*>(Registered::Resolve(h))) held.push_back(c);
     heldBack_.clear();
-    std::sort(held.begin(), held.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+    std::sort(held.begin(), held.end(),
+              [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
     held.erase(std::unique(held.begin(), held.end()), held.end());
     for (Component* c : held) Refresh(*c);
 }
@@ -129,7 +132,8 @@ SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
         const ComponentType* type = ComponentTypes::Of(*c);
         if (!type) {
             --suspended_;
-            ThrowEngineError("cannot copy \"" + src.path() + "\": a component type is not registered");
+            ThrowEngineError("cannot copy \"" + src.path() +
+                             "\": a component type is not registered");
         }
         Component& copy = o.Attach(type->copy(*c));
         map.emplace_back(c->handle(), &copy);
@@ -298,14 +302,18 @@ void Scene::Clear(bool keepSurvivors) {
     Compact();
 }
 
-void Scene::RemoveListener(SceneListener* l) { std::erase(listeners_, l); }
+void Scene::RemoveListener(SceneListener* l) {
+    std::erase(listeners_, l);
+}
 
 void Scene::NotifyChanged(Component& c) {
     if (!c.live_) return;
     for (SceneListener* l : listeners_) l->OnComponentChanged(c);
 }
 
-bool Scene::CreationLess(const SceneObject& a, const SceneObject& b) { return a.slot_ < b.slot_; }
+bool Scene::CreationLess(const SceneObject& a, const SceneObject& b) {
+    return a.slot_ < b.slot_;
+}
 
 bool Scene::HierarchyLess(const SceneObject& a, const SceneObject& b) const {
     if (&a == &b) return false;
@@ -394,7 +402,6 @@ void Scene::Guard(Component& c, const char* callback, const std::function<void()
     }
 }
 
-
 void Scene::ForEachLive(const char* callback, const std::function<void(Component&)>& f) {
     std::size_t n = dispatch_.size();
     for (std::size_t i = 0; i < n && i < dispatch_.size(); ++i) {
@@ -467,7 +474,9 @@ SequenceRunner::Guard Scene::SequenceGuard() {
     };
 }
 
-void Scene::ResumeSequences() { sequences_.ResumeDue(SequenceGuard()); }
+void Scene::ResumeSequences() {
+    sequences_.ResumeDue(SequenceGuard());
+}
 
 void Scene::DispatchQuit() {
     ForEachLive("OnQuit", [](Component& c) { c.OnQuit(); });

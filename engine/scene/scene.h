@@ -19,7 +19,7 @@ namespace korvel {
 
 // Something that must hear about components coming and going (physics bodies, renderers).
 class SceneListener {
-public:
+  public:
     virtual ~SceneListener() = default;
     virtual void OnComponentLive(Component&) {}
     virtual void OnComponentDead(Component&) {}
@@ -31,7 +31,7 @@ public:
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -122,7 +122,7 @@ public:
     void Refresh(Component& c);
     void RefreshTree(SceneObject& o);
 
-private:
+  private:
     void DestroyTree(SceneObject& o);
     void KillComponent(Component& c);
     void Compact();

@@ -40,8 +40,10 @@ void AddBlock(Mesh& m, const Vector3 (&b)[4], const Vector3 (&t)[4]) {
 
 // An upright box between two corners.
 void AddBox(Mesh& m, Vector3 lo, Vector3 hi) {
-    const Vector3 b[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}};
-    const Vector3 t[4] = {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const Vector3 b[4] = {
+        {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}};
+    const Vector3 t[4] = {
+        {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
     AddBlock(m, b, t);
 }
 
@@ -190,13 +192,16 @@ CarMeshes BuildCarMeshes(const CarShape& s) {
         }
     }
     // Bumpers, front and rear.
-    AddBox(out.bumpers, {-hw - 0.02f, bottom - 0.05f, front - 0.12f}, {hw + 0.02f, bottom + 0.22f, front + 0.06f});
-    AddBox(out.bumpers, {-hw - 0.02f, bottom - 0.05f, rear - 0.06f}, {hw + 0.02f, bottom + 0.22f, rear + 0.12f});
+    AddBox(out.bumpers, {-hw - 0.02f, bottom - 0.05f, front - 0.12f},
+           {hw + 0.02f, bottom + 0.22f, front + 0.06f});
+    AddBox(out.bumpers, {-hw - 0.02f, bottom - 0.05f, rear - 0.06f},
+           {hw + 0.02f, bottom + 0.22f, rear + 0.12f});
     // Lights: two at the front, two at the rear, in the upper part of the body.
     const float lightY = bottom + s.bodyHeight * 0.62f;
     for (float side : {-1.0f, 1.0f}) {
         float x0 = side * (hw - 0.38f), x1 = side * (hw - 0.08f);
-        AddBox(out.headLights, {std::min(x0, x1), lightY - 0.07f, front - 0.06f - s.hoodDrop * 0.5f},
+        AddBox(out.headLights,
+               {std::min(x0, x1), lightY - 0.07f, front - 0.06f - s.hoodDrop * 0.5f},
                {std::max(x0, x1), lightY + 0.07f, front + 0.015f});
         AddBox(out.brakeLights, {std::min(x0, x1), lightY - 0.07f, rear - 0.015f},
                {std::max(x0, x1), lightY + 0.07f, rear + 0.06f});
@@ -210,19 +215,22 @@ CarMeshes BuildCarMeshes(const CarShape& s) {
     AddCylinder(out.tyre, s.wheelRadius, s.wheelWidth, 14);
     AddCylinder(out.hub, s.wheelRadius * 0.55f, s.wheelWidth + 0.02f, 10);
     {
-        const float r = s.wheelRadius * 0.9f, t = s.wheelRadius * 0.12f, x = s.wheelWidth / 2 + 0.02f;
+        const float r = s.wheelRadius * 0.9f, t = s.wheelRadius * 0.12f,
+                    x = s.wheelWidth / 2 + 0.02f;
         AddBox(out.hub, {-x, -r, -t}, {x, r, t});
         AddBox(out.hub, {-x, -t, -r}, {x, t, r});
     }
     // Inside: the dashboard under the windshield, the steering wheel, the roof liner and a
     // windshield that faces the seat.
-    AddBox(out.dashboard, {-hw + 0.1f, waist - 0.25f, s.cabinEnd - 0.35f}, {hw - 0.1f, waist + 0.06f, s.cabinEnd});
+    AddBox(out.dashboard, {-hw + 0.1f, waist - 0.25f, s.cabinEnd - 0.35f},
+           {hw - 0.1f, waist + 0.06f, s.cabinEnd});
     {
         const int n = 12;
         const float ring = 0.19f, thick = 0.025f;
         for (int i = 0; i < n; ++i) {
             float a0 = kTau * static_cast<float>(i) / n, a1 = kTau * static_cast<float>(i + 1) / n;
-            Vector3 p0{std::cos(a0) * ring, std::sin(a0) * ring, 0}, p1{std::cos(a1) * ring, std::sin(a1) * ring, 0};
+            Vector3 p0{std::cos(a0) * ring, std::sin(a0) * ring, 0},
+                p1{std::cos(a1) * ring, std::sin(a1) * ring, 0};
             Vector3 q0 = p0 * (1 - thick * 2 / ring), q1 = p1 * (1 - thick * 2 / ring);
             const Vector3 back{0, 0, thick}, fwd{0, 0, -thick};
             Vector3 b[4] = {q0 + back, p0 + back, p1 + back, q1 + back};
@@ -237,9 +245,9 @@ CarMeshes BuildCarMeshes(const CarShape& s) {
         const Vector3 eye = s.DriverEye();
         Vector3 g[4];
         Lerp(g, low, high, 0.8f);
-        AddQuadAway(out.windshieldInside, low[3] + Vector3{0.02f, 0, -0.01f}, low[2] + Vector3{-0.02f, 0, -0.01f},
-                    g[2] + Vector3{-0.02f, 0, -0.01f}, g[3] + Vector3{0.02f, 0, -0.01f},
-                    eye + Vector3{0, 0, 10});
+        AddQuadAway(out.windshieldInside, low[3] + Vector3{0.02f, 0, -0.01f},
+                    low[2] + Vector3{-0.02f, 0, -0.01f}, g[2] + Vector3{-0.02f, 0, -0.01f},
+                    g[3] + Vector3{0.02f, 0, -0.01f}, eye + Vector3{0, 0, 10});
         Vector3 r[4];
         Lerp(r, low, high, 0.79f);
         // The liner under the roof, facing down into the cabin.

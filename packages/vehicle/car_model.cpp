@@ -45,7 +45,9 @@ CarShape CarModel::Shape() const {
     return s;
 }
 
-void CarModel::OnCreate() { Build(); }
+void CarModel::OnCreate() {
+    Build();
+}
 
 void CarModel::Build() {
     SceneObject& car = object();
@@ -69,7 +71,8 @@ void CarModel::Build() {
     Part(model, "Glass", std::move(m.cabinGlass), kGlass);
     Part(model, "Bumpers", std::move(m.bumpers), kTrim);
     Part(model, "HeadLights", std::move(m.headLights), kHeadLight);
-    brakeLights_ = Part(model, "BrakeLights", std::move(m.brakeLights), kBrakeOff).GetComponent<MeshRenderer>();
+    brakeLights_ = Part(model, "BrakeLights", std::move(m.brakeLights), kBrakeOff)
+                       .GetComponent<MeshRenderer>();
     if (!m.sign.vertices.empty()) Part(model, "Sign", std::move(m.sign), kSign);
     const char* names[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
@@ -108,14 +111,16 @@ void CarModel::EveryFrame() {
     const float radius = c ? c->wheelRadius : ShapeOf(style).wheelRadius;
     if (radius > 0 && std::isfinite(speed)) {
         // Rolling forward the top of a wheel moves forward: about +x that is a positive turn.
-        wheelSpin = std::fmod(wheelSpin + speed / radius * Time::frameTime() * 180 /
-                                              std::numbers::pi_v<float>, 360.0f);
+        wheelSpin = std::fmod(
+            wheelSpin + speed / radius * Time::frameTime() * 180 / std::numbers::pi_v<float>,
+            360.0f);
     }
     for (int i = 0; i < 4; ++i) {
         SceneObject* w = wheels_[i].get();
         if (!w) continue;
         const float turn = i < 2 && std::isfinite(steer) ? steer : 0;
-        w->placement().SetLocalRotation(Quaternion::Euler({0, turn, 0}) * Quaternion::Euler({wheelSpin, 0, 0}));
+        w->placement().SetLocalRotation(Quaternion::Euler({0, turn, 0}) *
+                                        Quaternion::Euler({wheelSpin, 0, 0}));
     }
     if (SceneObject* wheel = steeringWheel_.get(); wheel && std::isfinite(steer))
         wheel->placement().SetLocalRotation(steeringRest_ * Quaternion::Euler({0, 0, -steer * 6}));
@@ -124,13 +129,15 @@ void CarModel::EveryFrame() {
     const bool now = c && (c->brake > 0.05f || (c->throttle < -0.05f && speed > 0.5f));
     if (now != braking || !brakeLights_) {
         braking = now;
-        if (MeshRenderer* r = brakeLights_.get()) r->material().SetColor("_Color", now ? kBrakeOn : kBrakeOff);
+        if (MeshRenderer* r = brakeLights_.get())
+            r->material().SetColor("_Color", now ? kBrakeOn : kBrakeOff);
     }
 }
 
 void CarModel::Describe(Fields<CarModel>& f) {
     f.Field("style", &CarModel::style).Field("bodyColor", &CarModel::bodyColor);
-    f.Field("interior", &CarModel::interior).Field("placeDriverAnchor", &CarModel::placeDriverAnchor);
+    f.Field("interior", &CarModel::interior)
+        .Field("placeDriverAnchor", &CarModel::placeDriverAnchor);
     f.Field("wheelSpin", &CarModel::wheelSpin).Field("braking", &CarModel::braking);
 }
 

@@ -16,10 +16,10 @@ class MeshRenderer;
 class VehicleController;
 
 class CarModel : public Component {
-public:
+  public:
     CarStyle style = CarStyle::Hatchback;
     Color bodyColor{0.75f, 0.12f, 0.1f, 1};
-    bool interior = false;       // build the inside view (player cars)
+    bool interior = false;          // build the inside view (player cars)
     bool placeDriverAnchor = true;  // move "targetFixedPosition" to the driver's eyes
     // Read back: the wheels' turn about their axle (degrees) and whether the brake lights are on.
     float wheelSpin = 0;
@@ -30,7 +30,7 @@ public:
     void EveryFrame() override;
     static void Describe(Fields<CarModel>& f);
 
-private:
+  private:
     void Build();
     Ref<SceneObject> wheels_[4];  // front left, front right, rear left, rear right
     Ref<SceneObject> steeringWheel_;
