@@ -25,6 +25,19 @@ void AddQuadAway(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 fr
     m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void AddTriangleAway(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 from) {
+    Vector3 normal = Cross(b - a, c - a).Normalized();
+    if (Dot(normal, (a + b + c) * (1.0f / 3) - from) < 0) {
+        std::swap(b, c);
+        normal = -normal;
+    }
+    int base = static_cast<int>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {a, b, c});
+    m.normals.insert(m.normals.end(), {normal, normal, normal});
+    m.uv.insert(m.uv.end(), {{0.5f, 0.5f}, {0, 1}, {1, 1}});
+    m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2});
+}
+
 // A convex solid of eight corners: bottom b[0..3] and top t[0..3], both round in the same
 // order (rear left, rear right, front right, front left). Faces point outwards.
 void AddBlock(Mesh& m, const Vector3 (&b)[4], const Vector3 (&t)[4]) {
@@ -70,10 +83,8 @@ void AddCylinder(Mesh& m, float radius, float width, int segments, float x = 0) 
         Vector3 p1{0, std::cos(a1) * radius, std::sin(a1) * radius};
         Vector3 l{x - h, 0, 0}, r{x + h, 0, 0};
         AddQuadAway(m, l + p0, r + p0, r + p1, l + p1, centre);
-        // Caps as thin quads to the axle (triangles with a repeated corner would be degenerate
-        // for the normals, so each is a quad of two corners and the axle point twice apart).
-        AddQuadAway(m, l, l + p0, l + p1, l + (p0 + p1) * 0.01f, centre);
-        AddQuadAway(m, r, r + p0, r + p1, r + (p0 + p1) * 0.01f, centre);
+        AddTriangleAway(m, l, l + p0, l + p1, centre);  // the caps, fans round the axle
+        AddTriangleAway(m, r, r + p0, r + p1, centre);
     }
 }
 

@@ -45,11 +45,11 @@ CarShape CarModel::Shape() const {
     return s;
 }
 
-void CarModel::OnCreate() {
-    Build();
+void CarModel::BeforeFirstFrame() {
+    Rebuild();
 }
 
-void CarModel::Build() {
+void CarModel::Rebuild() {
     SceneObject& car = object();
     // A copy of a car that was already built brings its parts along: build them afresh.
     if (SceneObject* old = car.FindChild("Model")) car.scene().DestroyAtOnce(*old);

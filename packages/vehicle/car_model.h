@@ -1,4 +1,5 @@
-// CarModel: the look of a car, built in code when the car comes alive: the painted body and
+// CarModel: the look of a car, built in code before the car's first frame (so fields set in
+// code after AddComponent count; Rebuild builds it again): the painted body and
 // roof, glass, bumpers, head and brake lights and four wheels (child objects under "Model"),
 // and for a player's car the inside seen from the driver's seat (dashboard, steering wheel,
 // roof liner, tinted windshield) with the "targetFixedPosition" anchor moved to the driver's
@@ -26,12 +27,12 @@ class CarModel : public Component {
     bool braking = false;
 
     CarShape Shape() const;
-    void OnCreate() override;
+    void Rebuild();
+    void BeforeFirstFrame() override;
     void EveryFrame() override;
     static void Describe(Fields<CarModel>& f);
 
   private:
-    void Build();
     Ref<SceneObject> wheels_[4];  // front left, front right, rear left, rear right
     Ref<SceneObject> steeringWheel_;
     Ref<MeshRenderer> brakeLights_;
