@@ -2,7 +2,6 @@
 // ctest runs this binary under xvfb-run (see tests.cmake), so korvel opens a real window with
 // Mesa's software OpenGL.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,7 +27,9 @@ fs::path Temp(const char* name) {
 TEST(KorvelScreenshot, WritesTheLastFrameWithFogAndALabel) {
     const fs::path shot = Temp("fog.png");
     const std::string scene = std::string(KORVEL_TEST_DATA_DIR) + "/fog_and_label.scene.json";
-    ASSERT_EQ(RunKorvel("--scene \"" + scene + "\" --frames 3 --dt 0.02 --screenshot \"" + shot.string() + "\""), 0);
+    ASSERT_EQ(RunKorvel("--scene \"" + scene + "\" --frames 3 --dt 0.02 --screenshot \"" +
+                        shot.string() + "\""),
+              0);
     Image img = ReadImage(shot.string());
     fs::remove(shot);
     ASSERT_TRUE(img.IsValid());
@@ -52,7 +53,9 @@ TEST(KorvelScreenshot, WritesTheLastFrameWithFogAndALabel) {
     EXPECT_EQ(elsewhere, 0);
 }
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // The car park scene: the sky's gradient over the horizon and the cars' paint.
 TEST(KorvelScreenshot, TheCarParkShowsSkyCarsAndShadows) {
@@ -92,7 +95,9 @@ TEST(KorvelScreenshot, TheCarParkShowsSkyCarsAndShadows) {
 
 TEST(KorvelScreenshot, HeadlessRunsRefuseScreenshotsWithOneLine) {
     const fs::path shot = Temp("refused.png");
-    EXPECT_NE(RunKorvel("--headless --scene sample --frames 1 --screenshot \"" + shot.string() + "\""), 0);
+    EXPECT_NE(
+        RunKorvel("--headless --scene sample --frames 1 --screenshot \"" + shot.string() + "\""),
+        0);
     EXPECT_FALSE(fs::exists(shot));
 }
 

@@ -15,9 +15,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/widget_overlay.h"
 #include "engine/render/world_lines.h"
+#include "engine/settings/settings_store.h"
 #include "engine/widgets/widgets.h"
 #include "engine/window/window_system.h"
-#include "engine/settings/settings_store.h"
 #include "tests/engine/render/gl/gl_screen.h"
 #include "tests/engine/settings/temp_folder.h"
 
@@ -122,7 +122,8 @@ TEST_F(GlScene, TheSunCastsShadowsAtHighQualityAndTheSkyFillsTheBackground) {
     Graphics::SetQuality(GraphicsQuality::High);
     Image high = Shot("scene_shadow_high");
     const float inShade = AtScreenPoint(high, shade).g, inSun = AtScreenPoint(high, lit).g;
-    EXPECT_LT(inShade, inSun * 0.7f) << Describe(AtScreenPoint(high, shade)) << Describe(AtScreenPoint(high, lit));
+    EXPECT_LT(inShade, inSun * 0.7f)
+        << Describe(AtScreenPoint(high, shade)) << Describe(AtScreenPoint(high, lit));
     // The sky at the top of the picture: blue, deeper than nearer the horizon.
     Color zenith = high.At(kWidth / 2, 2), horizon = high.At(kWidth / 2, kHeight / 10);
     EXPECT_GT(zenith.b, zenith.r + 0.1f) << Describe(zenith);
