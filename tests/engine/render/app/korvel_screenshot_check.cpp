@@ -58,7 +58,7 @@ float Luma(Color c) {
 }
 
 // The car park scene: the sky's gradient over the horizon and the cars' paint.
-TEST(KorvelScreenshot, TheCarParkShowsSkyCarsAndShadows) {
+TEST(KorvelScreenshot, TheCarParkShowsTheSkyAndTheCars) {
     const fs::path shot = Temp("cars.png");
     ASSERT_EQ(RunKorvel("--scene cars --frames 40 --screenshot \"" + shot.string() + "\""), 0);
     Image img = ReadImage(shot.string());
