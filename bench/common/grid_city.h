@@ -94,8 +94,8 @@ inline GridCityDemo& RaiseGridCity(Engine& engine, int nodes, bool markStatic, b
     demo.graph = &graph;
     demo.nodesPerSide = nodes;
     demo.spacing = kSpacing;
+    demo.markStatic = markStatic;
     for (int f = 0; f < 20000 && !demo.done; ++f) engine.Frame(1.0f / 60);
-    if (markStatic) MarkStatic(graph.object());
     AddBots(scene, nodes - 1, kSpacing, drawnCars);
     for (int f = 0; f < 120; ++f) engine.Frame(1.0f / 60);  // the bots settle and set off
     return demo;
