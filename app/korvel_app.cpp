@@ -128,7 +128,7 @@ int RunKorvel(int argc, char** argv) {
     Random::Seed(o.seed);
     Resources::Clear();
     Resources::RegisterEngineKinds();
-    Resources::SetRoots({assets / "resources", kSystemFontFolder});
+    Resources::SetRoots({assets / "resources"});
     RegisterAllComponents();
     WindowSettings window;
     window.iconFile = (assets / "resources" / "Sprites" / "korvel_icon.png").string();

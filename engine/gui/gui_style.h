@@ -18,11 +18,8 @@ KORVEL_ENUM_NAMES(TextAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLe
 inline constexpr float kDefaultFontSize = 13;
 inline constexpr float kDefaultGlyphWidth = 7;
 
-// The game's font, a resource path: DejaVu Sans under the system font folder, which the
-// executable adds to the resource roots (Debian's fonts-dejavu-core).
-inline constexpr const char* kGameFontResource = "dejavu/DejaVuSans";
-// The folder of the system's TrueType fonts, the last resource root of the executable.
-inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype";
+// The game's font, a resource path (DejaVu Sans, shipped with its licence in the resources).
+inline constexpr const char* kGameFontResource = "Fonts/DejaVuSans";
 
 struct GuiStyle {
     std::string font;        // a font registered with the GUI; empty = the built-in font

@@ -65,6 +65,12 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
                 // 0 released .. 1 fully pressed; "Vertical" adds throttle less brake.
                 out.axis = e.name == "righttrigger" ? "Throttle" : "Brake";
                 out.value = std::max(0.0f, e.value);
+            } else if (e.name == "rightx") {  // looking about on foot
+                out.axis = "LookX";
+                out.value = e.value;
+            } else if (e.name == "righty") {
+                out.axis = "LookY";
+                out.value = -e.value;
             } else {
                 return std::nullopt;
             }

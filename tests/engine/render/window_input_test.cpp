@@ -46,7 +46,7 @@ TEST(WindowInput, MouseMovesToTheBottomLeftOrigin) {
     EXPECT_EQ(ToInputEvent(Event(WindowEventType::Quit), 720)->type, InputEvent::Type::Quit);
 }
 
-TEST(WindowInput, TheLeftStickDrivesTheAxes) {
+TEST(WindowInput, TheLeftStickDrivesAndTheRightStickLooks) {
     struct Case {
         const char* name;
         float value;
@@ -56,7 +56,9 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
                  {"lefty", -1, "Vertical", 1},
                  {"lefty", 0.25f, "Vertical", -0.25f},
                  {"righttrigger", 0.75f, "Throttle", 0.75f},
-                 {"lefttrigger", 1, "Brake", 1}};
+                 {"lefttrigger", 1, "Brake", 1},
+                 {"rightx", 0.5f, "LookX", 0.5f},
+                 {"righty", -1, "LookY", 1}};
     for (const Case& c : cases) {
         WindowEvent e = Event(WindowEventType::ControllerAxis, c.name);
         e.value = c.value;
@@ -65,7 +67,7 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
         EXPECT_EQ(in->axis, c.axis);
         EXPECT_EQ(in->value, c.expected);
     }
-    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "rightx"), 720));
+    EXPECT_FALSE(ToInputEvent(Event(WindowEventType::ControllerAxis, "touchpad"), 720));
 }
 
 TEST(WindowInput, GamepadButtonsPressTheKeysOfTheirJobs) {
