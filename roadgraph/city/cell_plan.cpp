@@ -1,5 +1,7 @@
 #include "roadgraph/city/cell_plan.h"
 
+#include "roadgraph/city/facade_walls.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr float kMinFootprintArea = 4.0f;  // square metres; a smaller building is left out
 constexpr double kFootprintClean = 0.05;   // metres: points this close to a line merge
+
+constexpr float kWindowBay = 3.2f;  // metres: the width of one window of a plain wall
 
 bool Sane(float v, float lo) {
     return std::isfinite(v) && v >= lo && v <= kMaxPlanCoordinate;
@@ -57,6 +61,8 @@ CellParameters Sanitized(const CellParameters& p) {
     s.snapSize = std::clamp(s.snapSize, 0.0f, s.minSegmentSize);
     s.minDegree = std::max(s.minDegree, 1);
     s.maxDegree = std::max(s.maxDegree, s.minDegree);
+    s.lotDeviance = std::isfinite(s.lotDeviance) ? std::clamp(s.lotDeviance, 0.0f, 1.0f) : d.lotDeviance;
+    if (!Sane(s.edgeOffset, 0)) s.edgeOffset = 0;
     return s;
 }
 
@@ -93,9 +99,13 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
     rules.maxFrontage = std::max(p.maxSegmentSize * style.frontageFactor, rules.minFrontage);
     rules.maxDepth = std::max(style.maxDepth, rules.minFrontage);
     rules.snapSize = p.snapSize;
+    rules.deviance = p.lotDeviance;
     CityRandom random(p.seedValue);
 
-    for (const PlanPolygon& piece : plan.pieces) {
+    // Lots start edgeOffset metres back from the block's edge: the pavement.
+    std::vector<PlanPolygon> lotPieces = plan.pieces;
+    if (p.edgeOffset > 0) lotPieces = InsetBlock(cycle, p.roadWidth + 2 * p.edgeOffset).pieces;
+    for (const PlanPolygon& piece : lotPieces) {
         for (PlannedLot& lot : SubdivideLots(piece, rules, random)) {
             if (plan.lots.Count() >= kMaxLotsPerCell) break;
             List<TesmoListWrapper> sides;
@@ -108,7 +118,11 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
             building.lot = plan.lots.Count() - 1;
             building.front = lot.front;
             building.footprint = Footprint(lot.print, style.setback);
-            if (building.footprint.empty()) continue;
+            if (building.footprint.empty()) {
+                // Too small to build on: the ground stays pavement, not an empty lot.
+                plan.lots.pop_back();
+                continue;
+            }
             building.baseY = std::numeric_limits<float>::infinity();
             for (Vector2z q : building.footprint)
                 building.baseY = std::min(building.baseY, height(q));
@@ -149,7 +163,7 @@ BuildingMeshes BuildBuilding(const PlannedBuilding& building, int buildingType) 
         for (Vector2z q : print) ring.push_back({q.x, baseY, q.z});
         TesmoBuildGen gen;
         if (gen.ExtrudePrint(std::move(ring), height)) {
-            out.walls = gen.WallMesh();
+            out.walls = BayWalls(gen.WallMesh(), baseY, style.floorHeight, kWindowBay);
             out.roof = gen.RoofMesh();
         }
     };

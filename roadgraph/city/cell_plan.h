@@ -5,7 +5,8 @@
 //
 // The parameters: buildingType picks the style (building_style.h); roadWidth is taken off
 // along every road of the cycle; minSegmentSize / maxSegmentSize bound the lot frontage and
-// snapSize the cut positions; minDegree / maxDegree bound the number of storeys, scaled by
+// snapSize the cut positions; lotDeviance how far cuts stray from the middle; edgeOffset
+// the pavement between road and lots; minDegree / maxDegree bound the number of storeys, scaled by
 // the style. growthRate and connectivity describe secondary streets, which this generator
 // does not grow: they are kept on the cell and shown by the designer.
 #pragma once
@@ -35,6 +36,10 @@ struct CellParameters {
     float maxSegmentSize = 20;
     float snapSize = 12;
     float connectivity = 0.5f;
+    // From the graph: how far lot cuts stray from the middle of their part (0..1), and the
+    // metres of pavement kept free between the road and the lots.
+    float lotDeviance = 0.5f;
+    float edgeOffset = 0;
 };
 
 // The smallest lot frontage, metres, whatever the segment sizes say, and the most lots one

@@ -9,6 +9,8 @@
 #include "engine/physics/physics_queries.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_textures.h"
+#include "roadgraph/city/city_work_budget.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
@@ -100,7 +102,24 @@ CellParameters TesmoCell::Parameters() const {
     p.maxSegmentSize = maxSegmentSize;
     p.snapSize = snapSize;
     p.connectivity = connectivity;
+    if (graph) {
+        p.lotDeviance = graph->lotDeviance;
+        p.edgeOffset = graph->edgeOffset;
+    }
     return p;
+}
+
+void TesmoCell::SetParameters(const CellParameters& p) {
+    buildingType = p.buildingType;
+    growthRate = p.growthRate;
+    roadWidth = p.roadWidth;
+    seedValue = p.seedValue;
+    minDegree = p.minDegree;
+    maxDegree = p.maxDegree;
+    minSegmentSize = p.minSegmentSize;
+    maxSegmentSize = p.maxSegmentSize;
+    snapSize = p.snapSize;
+    connectivity = p.connectivity;
 }
 
 std::vector<Vector3> TesmoCell::CyclePositions() const {
@@ -156,10 +175,17 @@ void TesmoCell::UpdateCell() {
 
 Sequence TesmoCell::Generate(std::shared_ptr<int> running, CellPlan plan) {
     const int perFrame = std::max(buildingsPerFrame, 1);
-    int raised = 0;
+    int raised = 0, thisFrame = 0;
     for (const PlannedBuilding& building : plan.buildings) {
-        if (raised > 0 && raised % perFrame == 0) co_await NextFrame{};
+        // An open city budget decides when to wait; otherwise a fixed count a frame.
+        if (CityWorkBudget::Active()) {
+            while (CityWorkBudget::Spent()) co_await NextFrame{};
+        } else if (thisFrame >= perFrame) {
+            co_await NextFrame{};
+            thisFrame = 0;
+        }
         RaiseBuilding(building, raised++);
+        ++thisFrame;
     }
     running.reset();
 }
@@ -169,8 +195,13 @@ void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
     SceneObject& root =
         object().scene().CreateObject("Building" + std::to_string(number), &object());
     if (!meshes.walls.vertices.empty())
-        MeshChild(root, "Walls", std::move(meshes.walls), PickBuildingWallMaterial().c_str(),
-                  kFacadeWall, true);
+    {
+        // The district's window texture when the resources have it.
+        const char* district = kFacadeMaterials[std::clamp(buildingType, 0, 2)];
+        const std::string material =
+            Resources::Load<Material>(district) ? std::string(district) : PickBuildingWallMaterial();
+        MeshChild(root, "Walls", std::move(meshes.walls), material.c_str(), kFacadeWall, true);
+    }
     if (!meshes.roof.vertices.empty())
         MeshChild(root, kBuildingRoofObjectName, std::move(meshes.roof), kBuildingRoofMaterial,
                   kWindowBoard, false);

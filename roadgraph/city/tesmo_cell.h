@@ -67,8 +67,11 @@ class TesmoCell : public GraphCell {
     void OnDisabled() override;
     static void Describe(Fields<TesmoCell>& f);
 
-  private:
+    // The parameters as one record (with the graph's lot settings), and back.
     CellParameters Parameters() const;
+    void SetParameters(const CellParameters& p);
+
+  private:
     std::vector<Vector3> CyclePositions() const;
     HeightAt GroundHeight(std::vector<Vector3> cycle) const;
     void EnsureParts();

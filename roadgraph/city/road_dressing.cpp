@@ -1,0 +1,217 @@
+#include "roadgraph/city/road_dressing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "engine/component_api.h"
+#include "engine/render/mesh_holder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_meshes.h"
+#include "roadgraph/city/city_random.h"
+#include "roadgraph/city/road_junction.h"
+#include "roadgraph/tesmo_graph.h"
+
+namespace korvel {
+
+namespace {
+
+enum Part { kPole, kLamp, kSignPlate, kTrunk, kFoliage, kWood, kBin, kHydrant, kPartCount };
+const Color kPartColor[kPartCount] = {
+    {0.28f, 0.29f, 0.31f, 1}, {1.0f, 0.92f, 0.65f, 1}, {0.78f, 0.08f, 0.07f, 1},
+    {0.36f, 0.25f, 0.16f, 1}, {0.22f, 0.45f, 0.2f, 1},  {0.5f, 0.34f, 0.2f, 1},
+    {0.18f, 0.32f, 0.22f, 1}, {0.85f, 0.15f, 0.1f, 1}};
+const char* const kPartName[kPartCount] = {"Poles", "Lamps", "SignPlates", "Trunks",
+                                           "Foliage", "Benches", "Bins", "Hydrants"};
+
+using PartMeshes = std::map<Part, Mesh>;
+
+// A box of `size` turned `yaw` degrees about y (clockwise from above) and centred at `at`.
+void AppendBox(Mesh& into, Vector3 at, Vector3 size, float yaw) {
+    const Mesh box = BoxMesh(size);
+    const float r = yaw * std::numbers::pi_v<float> / 180.0f, c = std::cos(r), s = std::sin(r);
+    auto turn = [&](Vector3 v) { return Vector3{v.x * c + v.z * s, v.y, -v.x * s + v.z * c}; };
+    const int base = static_cast<int>(into.vertices.size());
+    for (std::size_t i = 0; i < box.vertices.size(); ++i) {
+        into.vertices.push_back(turn(box.vertices[i]) + at);
+        into.normals.push_back(turn(box.normals[i]));
+        into.uv.push_back(box.uv.empty() ? Vector2{} : box.uv[i]);
+    }
+    for (int t : box.triangles) into.triangles.push_back(base + t);
+}
+
+float Yaw(Vector3 dir) { return std::atan2(dir.x, dir.z) * 180.0f / std::numbers::pi_v<float>; }
+
+Vector3 RightOf(Vector3 d) { return {d.z, 0, -d.x}; }
+
+void PathLight(PartMeshes& m, Vector3 foot, Vector3 towardsRoad) {
+    const float yaw = Yaw(towardsRoad);
+    AppendBox(m[kPole], foot + Vector3{0, 3.5f, 0}, {0.18f, 7, 0.18f}, 0);
+    AppendBox(m[kPole], foot + towardsRoad * 0.9f + Vector3{0, 7, 0}, {0.12f, 0.12f, 1.8f}, yaw);
+    AppendBox(m[kLamp], foot + towardsRoad * 1.7f + Vector3{0, 6.85f, 0}, {0.45f, 0.18f, 0.8f}, yaw);
+}
+
+void StopSign(PartMeshes& m, Vector3 foot, Vector3 facing) {
+    AppendBox(m[kPole], foot + Vector3{0, 1.25f, 0}, {0.08f, 2.5f, 0.08f}, 0);
+    // An octagon seen from the road: two crossed boxes.
+    const float yaw = Yaw(facing);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.75f, 0.31f, 0.04f}, yaw);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.31f, 0.75f, 0.04f}, yaw);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.6f, 0.6f, 0.035f}, yaw);
+}
+
+void Clutter(PartMeshes& m, CityRandom& random, Vector3 foot, Vector3 along) {
+    const float yaw = Yaw(along);
+    switch (random.RangeInclusive(0, 5)) {
+        case 0:
+        case 1:
+        case 2: {  // a tree
+            const float h = static_cast<float>(random.Range(2.2, 3.2));
+            AppendBox(m[kTrunk], foot + Vector3{0, h * 0.5f, 0}, {0.3f, h, 0.3f}, 0);
+            const float crown = static_cast<float>(random.Range(2.2, 3.4));
+            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.4f, 0}, {crown, crown * 0.9f, crown}, 45);
+            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.5f, 0}, {crown * 0.8f, crown * 1.1f, crown * 0.8f}, 0);
+            break;
+        }
+        case 3:  // a bench along the kerb
+            AppendBox(m[kWood], foot + Vector3{0, 0.45f, 0}, {0.5f, 0.08f, 1.8f}, yaw);
+            AppendBox(m[kWood], foot + Vector3{0, 0.8f, 0} - RightOf(along) * 0.22f, {0.06f, 0.5f, 1.8f}, yaw);
+            AppendBox(m[kPole], foot + Vector3{0, 0.22f, 0}, {0.45f, 0.44f, 0.1f}, yaw);
+            break;
+        case 4:  // a bin
+            AppendBox(m[kBin], foot + Vector3{0, 0.5f, 0}, {0.55f, 1.0f, 0.55f}, yaw);
+            break;
+        default:  // a hydrant
+            AppendBox(m[kHydrant], foot + Vector3{0, 0.4f, 0}, {0.3f, 0.8f, 0.3f}, 0);
+            AppendBox(m[kHydrant], foot + Vector3{0, 0.55f, 0}, {0.55f, 0.14f, 0.14f}, yaw);
+            break;
+    }
+}
+
+void Show(SceneObject& parent, const char* name, PartMeshes& parts) {
+    if (parts.empty()) return;
+    SceneObject& holder = parent.scene().CreateObject(name, &parent);
+    holder.placement().SetPosition(Vector3::Zero());
+    for (auto& [part, mesh] : parts) {
+        if (mesh.vertices.empty()) continue;
+        SceneObject& child = parent.scene().CreateObject(kPartName[part], &holder);
+        child.placement().SetPosition(Vector3::Zero());
+        mesh.name = kPartName[part];
+        mesh.RecalculateBounds();
+        auto& h = child.AddComponent<MeshHolder>();
+        h.mesh = std::move(mesh);
+        h.mesh.MarkChanged();
+        child.AddComponent<MeshRenderer>().material().color = kPartColor[part];
+    }
+}
+
+// Copies of a template at the points, turned to face `facing`.
+void Place(SceneObject& parent, const ObjectTemplate& t, Vector3 at, Vector3 facing) {
+    if (const SceneObject* root = t.root())
+        parent.scene().Copy(*root, &parent, at, Quaternion::Euler(0, Yaw(facing), 0));
+}
+
+// The point and direction `distance` metres along the polyline.
+bool Along(const List<Vector3>& line, float distance, Vector3& point, Vector3& dir) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector3 a = line[i], b = line[i + 1];
+        const float length = Distance(a, b);
+        if (length <= 1e-4f) continue;
+        if (distance <= length || i + 2 == line.size()) {
+            dir = (b - a) / length;
+            point = a + dir * std::min(distance, length);
+            dir.y = 0;
+            const float flat = dir.Magnitude();
+            dir = flat > 1e-5f ? dir / flat : Vector3::Forward();
+            return true;
+        }
+        distance -= length;
+    }
+    return false;
+}
+
+float LineLength(const List<Vector3>& line) {
+    float total = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) total += Distance(line[i], line[i + 1]);
+    return total;
+}
+
+}  // namespace
+
+void DressRoads(TesmoGraph& graph, float lightSpacing, const DesignGeneration& generation) {
+    const float spacing = std::max(lightSpacing, 5.0f);
+    const float pavement = std::max(generation.edgeOffset, 1.5f);
+    int roadNumber = 0;
+    for (const Ref<SceneObject>& o : graph.roads) {
+        SceneObject* roadObject = o.get();
+        const TesmoRoad* road = roadObject ? roadObject->GetComponent<TesmoRoad>() : nullptr;
+        if (!road) continue;
+        CityRandom random(0x5eed + 7919LL * roadNumber++);
+        const List<Vector3>& line = road->origPoints.size() >= 2 ? road->origPoints : road->cpPoints;
+        const float length = LineLength(line);
+        // Clear of the junctions at both ends.
+        const float clear = road->roadWidth + pavement + 4;
+        PartMeshes parts;
+        const float half = road->roadWidth * 0.5f;
+        int side = 1;
+        for (float s = clear; s <= length - clear; s += spacing, side = -side) {
+            Vector3 p, d;
+            if (!Along(line, s, p, d)) break;
+            const Vector3 out = RightOf(d) * static_cast<float>(side);
+            const Vector3 foot = p + out * (half + 0.6f);
+            if (graph.pathLightPrefab)
+                Place(*roadObject, *graph.pathLightPrefab, foot, out * -1.0f);
+            else
+                PathLight(parts, foot, out * -1.0f);
+        }
+        // Clutter between the lights, on both pavements.
+        for (float s = clear + spacing * 0.5f; s <= length - clear; s += spacing * 0.5f)
+            for (int k : {1, -1}) {
+                if (random.Unit() < 0.35) continue;
+                Vector3 p, d;
+                if (!Along(line, s + static_cast<float>(random.Range(-3, 3)), p, d)) break;
+                const Vector3 foot = p + RightOf(d) * (static_cast<float>(k) * (half + pavement * 0.55f));
+                const auto& templates = graph.clutterObjectsPrefabs;
+                if (!templates.empty()) {
+                    const auto pick = static_cast<std::size_t>(random.RangeInclusive(0, static_cast<int>(templates.size()) - 1));
+                    if (templates[pick]) Place(*roadObject, *templates[pick], foot, d);
+                } else {
+                    Clutter(parts, random, foot, d);
+                }
+            }
+        Show(*roadObject, kRoadDressingName, parts);
+    }
+    if (!graph.useStopSigns) return;
+    for (const Ref<TesmoNode>& n : graph.masterGraph) {
+        TesmoNode* node = n.get();
+        if (!node || node->adjacentNodes.size() < 3) continue;
+        RoadJunction* junction = RoadJunction::Of(*node);
+        if (!junction) continue;
+        PartMeshes parts;
+        for (const Ref<TesmoNode>& k : node->adjacentNodes) {
+            if (!k) continue;
+            Vector3 d = k->position - node->position;
+            d.y = 0;
+            const float length = d.Magnitude();
+            if (length < 1e-3f) continue;
+            d = d / length;
+            // The road's width towards that neighbour.
+            float width = 0;
+            for (const Ref<SceneObject>& o : graph.roads)
+                if (const TesmoRoad* r = o ? o->GetComponent<TesmoRoad>() : nullptr)
+                    if ((r->srtNode.get() == node && r->dstNode.get() == k.get()) ||
+                        (r->dstNode.get() == node && r->srtNode.get() == k.get()))
+                        width = r->roadWidth;
+            // On the right of a car driving in towards the node, facing it.
+            const Vector3 foot = node->position + d * (junction->trim + 1.5f) - RightOf(d) * (width * 0.5f + 0.8f);
+            if (graph.stopSignPrefab)
+                Place(junction->object(), *graph.stopSignPrefab, foot, d);
+            else
+                StopSign(parts, foot, d);
+        }
+        Show(junction->object(), kStopSignsName, parts);
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,21 @@
+// What stands along the roads of a raised city: path lights every `lightSpacing` metres on
+// alternating sides, stop signs at the right-hand side of every road entering a junction of
+// three or more roads (when the graph's useStopSigns is on), and street clutter (trees,
+// benches, bins, hydrants) on the pavements. The graph's templates (pathLightPrefab,
+// stopSignPrefab, clutterObjectsPrefabs) are copied where set; otherwise generated low-poly
+// meshes are used, merged per road and material so a city of them stays a few draws. Placing
+// is drawn from a random stream seeded per road, so the same network is dressed the same.
+#pragma once
+
+#include "roadgraph/city/city_design.h"
+
+namespace korvel {
+
+class TesmoGraph;
+
+inline constexpr const char* kRoadDressingName = "Dressing";
+inline constexpr const char* kStopSignsName = "StopSigns";
+
+void DressRoads(TesmoGraph& graph, float lightSpacing, const DesignGeneration& generation);
+
+}  // namespace korvel
