@@ -338,6 +338,17 @@ Json WriteCityDesign(const CityDesign& d) {
     return doc;
 }
 
+void ShiftDesign(CityDesign& design, Vector3 offset) {
+    for (DesignNode& n : design.nodes) n.position = n.position + offset;
+    for (DesignRoad& r : design.roads)
+        for (Vector3& p : r.controlPoints) p = p + offset;
+    DesignTerrain& t = design.terrain;
+    t.origin = t.origin + offset;
+    t.plateau[0] += offset.x, t.plateau[2] += offset.x;
+    t.plateau[1] += offset.z, t.plateau[3] += offset.z;
+    t.plateauHeight += offset.y;
+}
+
 const DesignCell* FindDesignCell(const CityDesign& design, const std::vector<std::string>& names) {
     std::vector<std::string> key = names;
     std::sort(key.begin(), key.end());

@@ -103,6 +103,9 @@ CityDesignResult ReadCityDesignFile(const std::string& file);
 
 nlohmann::json WriteCityDesign(const CityDesign& design);
 
+// The design moved by `offset`: nodes, control points, the terrain and its plateau.
+void ShiftDesign(CityDesign& design, Vector3 offset);
+
 // The parameters a design gives the cell round these node names (the cell entry with the same
 // set of names, else the defaults), and whether an entry matched.
 const DesignCell* FindDesignCell(const CityDesign& design, const std::vector<std::string>& names);

@@ -55,9 +55,10 @@ CityDesign GenerateCityDesign(const CityGenParameters& raw) {
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c) {
             const bool edge = r == 0 || c == 0 || r == n || c == n;
-            // The outer corners stay on the grid so the city's border runs straight.
-            const float jx = edge ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
-            const float jz = edge ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
+            // The outer corners stay on the grid so the city's border runs straight, and the
+            // avenues run straight from one end of the city to the other.
+            const float jx = edge || c % p.avenueEvery == 0 ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
+            const float jz = edge || r % p.avenueEvery == 0 ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
             d.nodes.push_back({name(r, c), {(c + jx) * p.blockSize, 0, (r + jz) * p.blockSize}});
         }
     auto width = [&](int line) { return line % p.avenueEvery == 0 ? p.avenueWidth : p.roadWidth; };

@@ -107,6 +107,7 @@ bool CityFromDesign::Step() {
                 return false;
             }
             design_ = std::move(read.design);
+            ShiftDesign(*design_, offset);
             g->lotDeviance = design_->generation.lotDeviance;
             g->edgeOffset = design_->generation.edgeOffset;
             g->useStopSigns = design_->generation.useStopSigns;
@@ -285,6 +286,7 @@ void CityFromDesign::Finish() {
 
 void CityFromDesign::Describe(Fields<CityFromDesign>& f) {
     f.Field("designFile", &CityFromDesign::designFile).Field("graph", &CityFromDesign::graph);
+    f.Field("offset", &CityFromDesign::offset);
     f.Field("frameBudget", &CityFromDesign::frameBudget).Field("markStatic", &CityFromDesign::markStatic);
     f.Field("makeCircuits", &CityFromDesign::makeCircuits);
     f.Field("pathLightSpacing", &CityFromDesign::pathLightSpacing);

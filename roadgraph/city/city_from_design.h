@@ -29,6 +29,7 @@ class CityFromDesign : public Component {
   public:
     std::string designFile;  // a path; relative ones are looked for beside the resource folders
     Ref<TesmoGraph> graph;
+    Vector3 offset;         // the whole city is moved by this (a scene puts its start on a road)
     float frameBudget = 6;  // milliseconds of raising per frame
     bool markStatic = true;
     bool makeCircuits = true;
