@@ -1,7 +1,6 @@
 #include "roadgraph/city/city_digest.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "engine/physics/collider.h"
@@ -12,36 +11,55 @@ namespace korvel {
 
 namespace {
 
-struct Fnv {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    void Byte(std::uint8_t b) { h = (h ^ b) * 0x100000001b3ull; }
-    void Int(std::int64_t v) {
-        for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
-    }
-    // Millimetres, so the last bits of a float do not decide the digest.
-    void Length(float v) { Int(std::isfinite(v) ? std::llround(static_cast<double>(v) * 1000.0) : -1); }
-};
-
-void Walk(const SceneObject& o, Fnv& f) {
-    for (const MeshHolder* m : o.GetComponents<MeshHolder>()) {
-        f.Int(static_cast<std::int64_t>(m->mesh.vertices.size()));
-        for (const Vector3& v : m->mesh.vertices) f.Length(v.x), f.Length(v.y), f.Length(v.z);
-        for (int t : m->mesh.triangles) f.Int(t);
-    }
-    for (const SceneObject* child : o.children()) Walk(*child, f);
+// Millimetres, so the last bits of a float do not decide the digest.
+std::int64_t Millimetres(float v) {
+    return std::isfinite(v) ? std::llround(static_cast<double>(v) * 1000.0) : -1;
 }
 
 }  // namespace
 
-std::string CityDigest(const SceneObject& graphObject, const SceneObject* terrain) {
-    Fnv f;
-    Walk(graphObject, f);
-    if (terrain)
-        if (const TerrainCollider* t = terrain->GetComponent<TerrainCollider>())
-            for (float h : t->heights) f.Int(std::llround(static_cast<double>(h) * 1e6));
+void CityDigester::Int(std::int64_t v) {
+    for (int i = 0; i < 8; ++i)
+        h_ = (h_ ^ ((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+}
+
+void CityDigester::AddMeshes(const SceneObject& o) {
+    for (const MeshHolder* m : o.GetComponents<MeshHolder>()) {
+        Int(static_cast<std::int64_t>(m->mesh.vertices.size()));
+        for (const Vector3& v : m->mesh.vertices) Int(Millimetres(v.x)), Int(Millimetres(v.y)), Int(Millimetres(v.z));
+        for (int t : m->mesh.triangles) Int(t);
+    }
+}
+
+void CityDigester::AddTerrain(const SceneObject& terrain) {
+    if (const TerrainCollider* t = terrain.GetComponent<TerrainCollider>())
+        for (float h : t->heights) Int(std::llround(static_cast<double>(h) * 1e6));
+}
+
+std::string CityDigester::Hex() const {
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(f.h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h_));
     return text;
+}
+
+std::vector<const SceneObject*> HierarchyOrder(const SceneObject& root) {
+    std::vector<const SceneObject*> order;
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        const auto& children = o->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    return order;
+}
+
+std::string CityDigest(const SceneObject& graphObject, const SceneObject* terrain) {
+    CityDigester d;
+    for (const SceneObject* o : HierarchyOrder(graphObject)) d.AddMeshes(*o);
+    if (terrain) d.AddTerrain(*terrain);
+    return d.Hex();
 }
 
 }  // namespace korvel

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kGroundMaterial = "City/Ground";
 const Color kPavement{0.66f, 0.65f, 0.62f, 1};
+constexpr std::size_t kObjectsPerStep = 64;
+constexpr double kLeastShare = 2;  // milliseconds of raising a frame, whatever the rest costs
 
 // An absolute path as it stands; a relative one beside the resource folders (assets/), then in
 // them, then from the working folder.
@@ -68,7 +70,16 @@ void CityFromDesign::OnDestroy() {
 void CityFromDesign::EveryFrame() {
     if (stage_ == Stage::kDone) return;
     ++framesTaken;
-    CityWorkBudget::Begin(frameBudget);
+    const auto now = std::chrono::steady_clock::now();
+    if (lastShare_ > 0) {
+        const double frame = std::chrono::duration<double, std::milli>(now - lastStart_).count();
+        const double rest = std::max(frame - lastShare_, 0.0) / lastShare_;
+        overhead_ = 0.5 * overhead_ + 0.5 * std::min(rest, 50.0);
+    }
+    const double share = std::max(frameBudget / (1 + overhead_), kLeastShare);
+    lastStart_ = now;
+    lastShare_ = share;
+    CityWorkBudget::Begin(share);
     while (stage_ != Stage::kDone && !CityWorkBudget::Spent() && Step()) {
     }
 }
@@ -170,6 +181,9 @@ bool CityFromDesign::Step() {
                     const DesignCell* entry = FindDesignCell(*design_, names);
                     tesmo->SetParameters(entry ? entry->parameters : design_->cellDefaults);
                     tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : true;
+                    // A city to drive in shows pavements, not the designer's tints.
+                    if (auto* surface = cell.object().GetComponent<MeshRenderer>())
+                        surface->material().SetColor("_Color", kPavement);
                 };
                 return true;
             }
@@ -213,10 +227,52 @@ bool CityFromDesign::Step() {
         }
         case Stage::kBuildings:
             if (CellsBusy()) return false;  // the cells raise their buildings in the budget
-            stage_ = Stage::kFinish;
+            stage_ = Stage::kDressing;
+            next_ = 0;
+            if (pathLightSpacing <= 0) pathLightSpacing = design_->generation.pathLightSpacing;
             return true;
-        case Stage::kFinish:
-            Finish();
+        case Stage::kDressing:
+            if (next_ >= g->roads.size()) {
+                stage_ = Stage::kStopSigns;
+                next_ = 0;
+                return true;
+            }
+            DressRoad(*g, next_++, pathLightSpacing, design_->generation);
+            return true;
+        case Stage::kStopSigns:
+            if (next_ >= g->masterGraph.size()) {
+                stage_ = Stage::kCircuits;
+                return true;
+            }
+            PutUpStopSigns(*g, next_++);
+            return true;
+        case Stage::kCircuits:
+            if (makeCircuits) MakeCircuits();
+            g->DisableNodeGraphics();
+            stage_ = Stage::kStatic;
+            next_ = 0;
+            order_ = HierarchyOrder(g->object());
+            return false;  // the new objects get a frame
+        case Stage::kStatic: {
+            // A batch of objects a step: renderers marked static, meshes into the digest.
+            const std::size_t end = std::min(next_ + kObjectsPerStep, order_.size());
+            for (; next_ < end; ++next_) {
+                SceneObject& o = const_cast<SceneObject&>(*order_[next_]);
+                if (markStatic)
+                    for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) r->isStatic = true;
+                digester_.AddMeshes(o);
+            }
+            if (next_ >= order_.size()) stage_ = Stage::kDigest;
+            return true;
+        }
+        case Stage::kDigest:
+            if (terrain_) {
+                if (markStatic) MarkStatic(*terrain_);
+                digester_.AddTerrain(*terrain_);
+            }
+            digest = digester_.Hex();
+            order_.clear();
+            Count();
             return false;
         case Stage::kDone:
             return false;
@@ -256,27 +312,14 @@ void CityFromDesign::MakeCircuits() {
     }
 }
 
-void CityFromDesign::Finish() {
-    TesmoGraph& g = *graph;
-    if (pathLightSpacing <= 0) pathLightSpacing = design_->generation.pathLightSpacing;
-    DressRoads(g, pathLightSpacing, design_->generation);
-    if (makeCircuits) MakeCircuits();
-    // A city to drive in shows pavements and hides the editing marks.
-    g.DisableNodeGraphics();
+void CityFromDesign::Count() {
     cells = 0, lots = 0, buildings = 0;
-    for (const Ref<GraphCell>& c : g.cells)
+    for (const Ref<GraphCell>& c : graph->cells)
         if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get())) {
-            if (auto* surface = cell->object().GetComponent<MeshRenderer>())
-                surface->material().SetColor("_Color", kPavement);
             ++cells;
             lots += cell->lots.Count();
             for (const Ref<SceneObject>& b : cell->buildings) buildings += b ? 1 : 0;
         }
-    if (markStatic) {
-        MarkStatic(g.object());
-        if (terrain_) MarkStatic(*terrain_);
-    }
-    digest = CityDigest(g.object(), terrain_.get());
     done = true;
     stage_ = Stage::kDone;
     CityWorkBudget::End();

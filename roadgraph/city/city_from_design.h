@@ -2,8 +2,9 @@
 // road graph's own operations — NewMasterNode for every node, ConnectNodes for every road
 // (ReplotRoad where the road has control points), FindCycles and UpdateCells for the blocks,
 // each new cell given its parameters before its first UpdateCell — on a terrain made from the
-// design. The work is spread over frames: each frame spends at most frameBudget milliseconds on
-// it (the cells' building raising included), so no frame of the raising is long.
+// design, then dresses the roads (road_dressing.h). The work is spread over frames: each frame
+// of the raising is kept near frameBudget milliseconds in all (the cells' building raising and
+// what the new objects cost the rest of the frame included), so no frame of it is long.
 //
 // The file is read and checked whole before anything is made: a cut-off or tampered file is
 // refused with one error line naming the file, the JSON path and the reason, and the scene is
@@ -15,12 +16,14 @@
 // children), and `digest` holds a hash of every mesh of the city.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/component_api.h"
 #include "roadgraph/city/city_design.h"
+#include "roadgraph/city/city_digest.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
@@ -30,7 +33,7 @@ class CityFromDesign : public Component {
     std::string designFile;  // a path; relative ones are looked for beside the resource folders
     Ref<TesmoGraph> graph;
     Vector3 offset;         // the whole city is moved by this (a scene puts its start on a road)
-    float frameBudget = 6;  // milliseconds of raising per frame
+    float frameBudget = 4;  // milliseconds a frame of the raising aims at
     bool markStatic = true;
     bool makeCircuits = true;
     float pathLightSpacing = 0;  // metres; 0: the design's
@@ -55,10 +58,12 @@ class CityFromDesign : public Component {
     static void Describe(Fields<CityFromDesign>& f);
 
   private:
-    enum class Stage { kRead, kTerrain, kNodes, kRoads, kCells, kBuildings, kFinish, kDone };
+    enum class Stage {
+        kRead, kTerrain, kNodes, kRoads, kCells, kBuildings, kDressing, kStopSigns, kCircuits, kStatic, kDigest, kDone
+    };
     bool Step();  // one piece of work; false when the stage has to wait for the next frame
     void Refuse(std::string reason);
-    void Finish();
+    void Count();
     void MakeCircuits();
     bool CellsBusy() const;
 
@@ -67,7 +72,15 @@ class CityFromDesign : public Component {
     std::vector<Ref<TesmoNode>> made_;  // graph node of each design node
     std::size_t next_ = 0;
     List<NodeCycle> cycles_;
+    std::vector<const SceneObject*> order_;  // the city's objects, for marking and the digest
+    CityDigester digester_;
     Ref<SceneObject> terrain_, circuits_;
+    // What the rest of a frame costs for each millisecond of raising (the physics picking up
+    // new colliders, drawing what was made), learnt as the raising goes: each frame's share
+    // is frameBudget / (1 + overhead_), so the whole frame stays near frameBudget.
+    double overhead_ = 1;
+    double lastShare_ = 0;
+    std::chrono::steady_clock::time_point lastStart_;
 };
 
 }  // namespace korvel

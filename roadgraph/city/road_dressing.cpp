@@ -11,6 +11,7 @@
 #include "engine/render/primitive_meshes.h"
 #include "roadgraph/city/city_random.h"
 #include "roadgraph/city/road_junction.h"
+#include "roadgraph/city/tesmo_road_mesh.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
@@ -139,79 +140,78 @@ float LineLength(const List<Vector3>& line) {
 
 }  // namespace
 
-void DressRoads(TesmoGraph& graph, float lightSpacing, const DesignGeneration& generation) {
+void DressRoad(TesmoGraph& graph, std::size_t index, float lightSpacing, const DesignGeneration& generation) {
+    if (index >= graph.roads.size()) return;
+    SceneObject* roadObject = graph.roads[index].get();
+    const TesmoRoad* road = roadObject ? roadObject->GetComponent<TesmoRoad>() : nullptr;
+    if (!road) return;
     const float spacing = std::max(lightSpacing, 5.0f);
     const float pavement = std::max(generation.edgeOffset, 1.5f);
-    int roadNumber = 0;
-    for (const Ref<SceneObject>& o : graph.roads) {
-        SceneObject* roadObject = o.get();
-        const TesmoRoad* road = roadObject ? roadObject->GetComponent<TesmoRoad>() : nullptr;
-        if (!road) continue;
-        CityRandom random(0x5eed + 7919LL * roadNumber++);
-        const List<Vector3>& line = road->origPoints.size() >= 2 ? road->origPoints : road->cpPoints;
-        const float length = LineLength(line);
-        // Clear of the junctions at both ends.
-        const float clear = road->roadWidth + pavement + 4;
-        PartMeshes parts;
-        const float half = road->roadWidth * 0.5f;
-        int side = 1;
-        for (float s = clear; s <= length - clear; s += spacing, side = -side) {
+    CityRandom random(0x5eed + 7919LL * static_cast<long long>(index));
+    const List<Vector3>& line = road->origPoints.size() >= 2 ? road->origPoints : road->cpPoints;
+    const float length = LineLength(line);
+    // Clear of the junctions at both ends.
+    const float clear = road->roadWidth + pavement + 4;
+    PartMeshes parts;
+    const float half = road->roadWidth * 0.5f;
+    int side = 1;
+    for (float s = clear; s <= length - clear; s += spacing, side = -side) {
+        Vector3 p, d;
+        if (!Along(line, s, p, d)) break;
+        const Vector3 out = RightOf(d) * static_cast<float>(side);
+        const Vector3 foot = p + out * (half + 0.6f);
+        if (graph.pathLightPrefab)
+            Place(*roadObject, *graph.pathLightPrefab, foot, out * -1.0f);
+        else
+            PathLight(parts, foot, out * -1.0f);
+    }
+    // Clutter between the lights, on both pavements.
+    for (float s = clear + spacing * 0.5f; s <= length - clear; s += spacing * 0.5f)
+        for (int k : {1, -1}) {
+            if (random.Unit() < 0.35) continue;
             Vector3 p, d;
-            if (!Along(line, s, p, d)) break;
-            const Vector3 out = RightOf(d) * static_cast<float>(side);
-            const Vector3 foot = p + out * (half + 0.6f);
-            if (graph.pathLightPrefab)
-                Place(*roadObject, *graph.pathLightPrefab, foot, out * -1.0f);
-            else
-                PathLight(parts, foot, out * -1.0f);
-        }
-        // Clutter between the lights, on both pavements.
-        for (float s = clear + spacing * 0.5f; s <= length - clear; s += spacing * 0.5f)
-            for (int k : {1, -1}) {
-                if (random.Unit() < 0.35) continue;
-                Vector3 p, d;
-                if (!Along(line, s + static_cast<float>(random.Range(-3, 3)), p, d)) break;
-                const Vector3 foot = p + RightOf(d) * (static_cast<float>(k) * (half + pavement * 0.55f));
-                const auto& templates = graph.clutterObjectsPrefabs;
-                if (!templates.empty()) {
-                    const auto pick = static_cast<std::size_t>(random.RangeInclusive(0, static_cast<int>(templates.size()) - 1));
-                    if (templates[pick]) Place(*roadObject, *templates[pick], foot, d);
-                } else {
-                    Clutter(parts, random, foot, d);
-                }
+            if (!Along(line, s + static_cast<float>(random.Range(-3, 3)), p, d)) break;
+            const Vector3 foot = p + RightOf(d) * (static_cast<float>(k) * (half + pavement * 0.55f));
+            const auto& templates = graph.clutterObjectsPrefabs;
+            if (!templates.empty()) {
+                const auto pick = static_cast<std::size_t>(
+                    random.RangeInclusive(0, static_cast<int>(templates.size()) - 1));
+                if (templates[pick]) Place(*roadObject, *templates[pick], foot, d);
+            } else {
+                Clutter(parts, random, foot, d);
             }
-        Show(*roadObject, kRoadDressingName, parts);
-    }
-    if (!graph.useStopSigns) return;
-    for (const Ref<TesmoNode>& n : graph.masterGraph) {
-        TesmoNode* node = n.get();
-        if (!node || node->adjacentNodes.size() < 3) continue;
-        RoadJunction* junction = RoadJunction::Of(*node);
-        if (!junction) continue;
-        PartMeshes parts;
-        for (const Ref<TesmoNode>& k : node->adjacentNodes) {
-            if (!k) continue;
-            Vector3 d = k->position - node->position;
-            d.y = 0;
-            const float length = d.Magnitude();
-            if (length < 1e-3f) continue;
-            d = d / length;
-            // The road's width towards that neighbour.
-            float width = 0;
-            for (const Ref<SceneObject>& o : graph.roads)
-                if (const TesmoRoad* r = o ? o->GetComponent<TesmoRoad>() : nullptr)
-                    if ((r->srtNode.get() == node && r->dstNode.get() == k.get()) ||
-                        (r->dstNode.get() == node && r->srtNode.get() == k.get()))
-                        width = r->roadWidth;
-            // On the right of a car driving in towards the node, facing it.
-            const Vector3 foot = node->position + d * (junction->trim + 1.5f) - RightOf(d) * (width * 0.5f + 0.8f);
-            if (graph.stopSignPrefab)
-                Place(junction->object(), *graph.stopSignPrefab, foot, d);
-            else
-                StopSign(parts, foot, d);
         }
-        Show(junction->object(), kStopSignsName, parts);
+    Show(*roadObject, kRoadDressingName, parts);
+}
+
+void PutUpStopSigns(TesmoGraph& graph, std::size_t index) {
+    if (!graph.useStopSigns || index >= graph.masterGraph.size()) return;
+    TesmoNode* node = graph.masterGraph[index].get();
+    if (!node || node->adjacentNodes.size() < 3) return;
+    RoadJunction* junction = RoadJunction::Of(*node);
+    if (!junction) return;
+    PartMeshes parts;
+    for (const Ref<TesmoNode>& k : node->adjacentNodes) {
+        if (!k) continue;
+        Vector3 d = k->position - node->position;
+        d.y = 0;
+        const float length = d.Magnitude();
+        if (length < 1e-3f) continue;
+        d = d / length;
+        // The width of the road towards that neighbour.
+        float width = 0;
+        for (const Ref<TesmoRoadMesh>& look : junction->roads)
+            if (const TesmoRoad* r = look ? look->object().GetComponent<TesmoRoad>() : nullptr)
+                if (r->srtNode.get() == k.get() || r->dstNode.get() == k.get()) width = r->roadWidth;
+        // On the right of a car driving in towards the node, facing it.
+        const Vector3 foot =
+            node->position + d * (junction->trim + 1.5f) - RightOf(d) * (width * 0.5f + 0.8f);
+        if (graph.stopSignPrefab)
+            Place(junction->object(), *graph.stopSignPrefab, foot, d);
+        else
+            StopSign(parts, foot, d);
     }
+    Show(junction->object(), kStopSignsName, parts);
 }
 
 }  // namespace korvel

@@ -7,6 +7,8 @@
 // is drawn from a random stream seeded per road, so the same network is dressed the same.
 #pragma once
 
+#include <cstddef>
+
 #include "roadgraph/city/city_design.h"
 
 namespace korvel {
@@ -16,6 +18,10 @@ class TesmoGraph;
 inline constexpr const char* kRoadDressingName = "Dressing";
 inline constexpr const char* kStopSignsName = "StopSigns";
 
-void DressRoads(TesmoGraph& graph, float lightSpacing, const DesignGeneration& generation);
+// Dresses graph.roads[road] (lights and clutter), or puts up the stop signs of
+// graph.masterGraph[node] (nothing for an index out of range or a node of fewer than three
+// roads).
+void DressRoad(TesmoGraph& graph, std::size_t road, float lightSpacing, const DesignGeneration& generation);
+void PutUpStopSigns(TesmoGraph& graph, std::size_t node);
 
 }  // namespace korvel

@@ -12,7 +12,7 @@ TEST(CityScene, TheShippedCityIsRaisedFromItsDesignFile) {
     ASSERT_FALSE(data.empty());
     std::string digest;
     for (int run = 0; run < 2; ++run) {
-        KorvelRun r = RunKorvelExe({"--headless", "--scene", "city", "--frames", "120"}, data);
+        KorvelRun r = RunKorvelExe({"--headless", "--scene", "city", "--frames", "300"}, data);
         ASSERT_EQ(r.exitStatus, 0) << r.errorOutput;
         auto city = DumpedComponents(r.dump, "City", "CityFromDesign");
         ASSERT_EQ(city.size(), 1u);
