@@ -19,6 +19,7 @@ namespace {
 constexpr float kMinFootprintArea = 4.0f;  // square metres; a smaller building is left out
 constexpr double kFootprintClean = 0.05;   // metres: points this close to a line merge
 
+constexpr float kKerbFoot = 0.05f;  // metres the kerb reaches below the road surface
 constexpr float kWindowBay = 3.2f;  // metres: the width of one window of a plain wall
 
 bool Sane(float v, float lo) {
@@ -152,6 +153,30 @@ Mesh CellSurface(const std::vector<PlanPolygon>& pieces, const HeightAt& height,
     surface.RecalculateBounds();
     surface.RecalculateNormals();
     return surface;
+}
+
+Mesh CellKerb(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift) {
+    Mesh kerb;
+    kerb.name = "Kerb";
+    for (const PlanPolygon& piece : pieces) {
+        if (piece.size() < 3) continue;
+        // Each edge drops from the surface to just below the ground, facing out of the piece.
+        const std::size_t n = piece.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector2z a = piece[i], b = piece[(i + 1) % n];
+            const int k = static_cast<int>(kerb.vertices.size());
+            const float along = Distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z});
+            kerb.vertices.push_back({a.x, height(a) - kKerbFoot, a.z});
+            kerb.vertices.push_back({a.x, height(a) + lift, a.z});
+            kerb.vertices.push_back({b.x, height(b) + lift, b.z});
+            kerb.vertices.push_back({b.x, height(b) - kKerbFoot, b.z});
+            kerb.uv.insert(kerb.uv.end(), {{0, 0}, {0, lift}, {along, lift}, {along, 0}});
+            kerb.triangles.insert(kerb.triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        }
+    }
+    kerb.RecalculateBounds();
+    kerb.RecalculateNormals();
+    return kerb;
 }
 
 BuildingMeshes BuildBuilding(const PlannedBuilding& building, int buildingType) {

@@ -82,6 +82,8 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
 // The block's surface: every piece triangulated, lifted `lift` metres above the ground,
 // texture coordinates in metres. Faces up.
 Mesh CellSurface(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift);
+// The kerb round the same pieces: from `lift` above the ground to just below it, facing out.
+Mesh CellKerb(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift);
 
 // The meshes of one planned building. Plain walls (extruded, with the building materials and
 // a collider) and their roof come from TesmoBuildGen; facades from TesmoBuildingGen: a

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "designer/geometry/building_extrusion.h"
+#include "designer/geometry/mesh_append.h"
 #include "engine/component_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
@@ -17,7 +18,7 @@ namespace korvel {
 
 namespace {
 
-constexpr float kSurfaceLift = 0.05f;  // metres above the ground, clear of the terrain
+constexpr float kSurfaceLift = 0.15f;  // metres: the kerb height above the road
 constexpr float kProbeHeight = 1000;   // metres above a point where the terrain ray starts
 
 // Facade parts have no resource of their own: plain colours.
@@ -163,6 +164,8 @@ void TesmoCell::UpdateCell() {
 
     ClearBuildings();
     surface_->mesh = CellSurface(plan.pieces, height, kSurfaceLift);
+    AppendMesh(surface_->mesh, CellKerb(plan.pieces, height, kSurfaceLift));
+    surface_->mesh.RecalculateBounds();
     surface_->mesh.MarkChanged();
     collider_->SetMesh(
         surface_->mesh.vertices.empty() ? nullptr : std::make_shared<const Mesh>(surface_->mesh));
