@@ -1,5 +1,6 @@
 #include "roadgraph/city/tesmo_cell.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/physics_queries.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_random.h"
 #include "roadgraph/city/city_textures.h"
 #include "roadgraph/city/city_work_budget.h"
 #include "roadgraph/tesmo_graph.h"
@@ -193,7 +195,33 @@ Sequence TesmoCell::Generate(std::shared_ptr<int> running, CellPlan plan) {
     running.reset();
 }
 
+const ObjectTemplate* TesmoCell::DistrictTemplate(int number) const {
+    if (!graph) return nullptr;
+    const List<Ref<ObjectTemplate>>* lists[3] = {&graph->downtownPrefabs, &graph->industrialPrefabs,
+                                                 &graph->residentialPrefabs};
+    const List<Ref<ObjectTemplate>>& list = *lists[std::clamp(buildingType, 0, 2)];
+    if (list.empty()) return nullptr;
+    // The same cell and lot pick the same template.
+    CityRandom pick(static_cast<std::int64_t>(seedValue) * 7919 + number);
+    const ObjectTemplate* t =
+        list[static_cast<std::size_t>(pick.RangeInclusive(0, static_cast<int>(list.size()) - 1))].get();
+    return t && t->root() ? t : nullptr;
+}
+
 void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
+    if (const ObjectTemplate* t = DistrictTemplate(number)) {
+        // A building from the district's templates, on the footprint's middle, facing the road.
+        Vector3 centre;
+        for (Vector2z q : building.footprint)
+            centre = centre + Vector3{q.x, 0, q.z} / static_cast<float>(building.footprint.size());
+        centre.y = building.baseY;
+        const float yaw = std::atan2(building.front.x, building.front.z) * 57.29578f;
+        SceneObject& copy = object().scene().Copy(*t->root(), &object(), centre, Quaternion::Euler(0, yaw, 0));
+        copy.SetName("Building" + std::to_string(number));
+        if (building.lot >= 0 && building.lot < lots.Count()) MarkBuilt(lots[building.lot], building, {});
+        buildings.push_back(&copy);
+        return;
+    }
     BuildingMeshes meshes = BuildBuilding(building, buildingType);
     SceneObject& root =
         object().scene().CreateObject("Building" + std::to_string(number), &object());

@@ -20,6 +20,7 @@ namespace korvel {
 class MeshHolder;
 class MeshRenderer;
 class MeshCollider;
+class ObjectTemplate;
 
 // The refusal of an UpdateCell while the last one still runs, logged at error level.
 inline constexpr const char* kCellStillProcessing =
@@ -77,6 +78,8 @@ class TesmoCell : public GraphCell {
     void EnsureParts();
     void ClearBuildings();
     void RaiseBuilding(const PlannedBuilding& building, int number);
+    // A template of the graph's list for this cell's district, or null when the list is empty.
+    const ObjectTemplate* DistrictTemplate(int number) const;
     Sequence Generate(std::shared_ptr<int> running, CellPlan plan);
 
     MeshHolder* surface_ = nullptr;

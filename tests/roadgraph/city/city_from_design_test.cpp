@@ -296,3 +296,28 @@ TEST_F(ShippedCity, TrafficCircuitsRunOnTheRoadsInTheirRightHandLane) {
     }
     EXPECT_GT(tours, 1);
 }
+
+TEST(CityFromDesign, DistrictTemplatesStandOnTheLotsWhenTheGraphHasThem) {
+    test_support::TempFolder folder;
+    SceneObject& house = Resources::TemplateStore().CreateObject("House");
+    Resources::TemplateStore().CreateObject("Porch", &house);
+    Resources::TemplateStore().MarkTemplate(house);
+    auto* made = static_cast<ObjectTemplate*>(
+        &Resources::Add("Test/House", typeid(ObjectTemplate), std::make_unique<ObjectTemplate>(house)));
+    CityScene s(WriteDesign(folder, SmallDesign()));
+    for (auto* list : {&s.graph->downtownPrefabs, &s.graph->industrialPrefabs, &s.graph->residentialPrefabs})
+        list->push_back(made);
+    s.Raise();
+    ASSERT_TRUE(s.city->done) << s.city->error;
+    int copies = 0;
+    for (const Ref<GraphCell>& c : s.graph->cells)
+        for (const Ref<SceneObject>& b : static_cast<const TesmoCell&>(*c).buildings) {
+            ASSERT_TRUE(b);
+            EXPECT_NE(b->FindChild("Porch"), nullptr);
+            EXPECT_EQ(b->FindChild("Walls"), nullptr) << "no generated building as well";
+            ++copies;
+        }
+    EXPECT_EQ(copies, s.city->lots);
+    EXPECT_GT(copies, 9);
+    Resources::Clear();
+}
