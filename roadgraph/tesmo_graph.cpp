@@ -102,8 +102,10 @@ void TesmoGraph::InitilizeGraph() {
     fill(industrialPrefabs, "TesmoResources/IndustrialPrefabs");
     fill(residentialPrefabs, "TesmoResources/ResidentialPrefabs");
     fill(clutterObjectsPrefabs, "TesmoResources/ClutterPrefabs");
-    if (!pathLightPrefab) pathLightPrefab = Resources::Load<ObjectTemplate>("TesmoResources/PathLight");
-    if (!stopSignPrefab) stopSignPrefab = Resources::Load<ObjectTemplate>("TesmoResources/StopSign");
+    if (!pathLightPrefab)
+        pathLightPrefab = Resources::Load<ObjectTemplate>("TesmoResources/PathLight");
+    if (!stopSignPrefab)
+        stopSignPrefab = Resources::Load<ObjectTemplate>("TesmoResources/StopSign");
 }
 
 // ---- nodes ----

@@ -5,7 +5,6 @@
 // resident memory afterwards. A second run with an unlimited budget shows what the budget
 // costs in total time.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -51,7 +50,8 @@ void RaiseShippedCity(benchmark::State& state, float budget) {
         while (!city.done && !city.refused && frames < 100000) {
             const auto before = Clock::now();
             engine.Frame(1.0f / 60);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
             ++frames;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -64,10 +64,20 @@ void RaiseShippedCity(benchmark::State& state, float budget) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_RaiseShippedCityBudget6ms(benchmark::State& state) { RaiseShippedCity(state, 6); }
-void BM_RaiseShippedCityUnlimited(benchmark::State& state) { RaiseShippedCity(state, 1e6f); }
-BENCHMARK(BM_RaiseShippedCityBudget6ms)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_RaiseShippedCityUnlimited)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+void BM_RaiseShippedCityBudget6ms(benchmark::State& state) {
+    RaiseShippedCity(state, 6);
+}
+void BM_RaiseShippedCityUnlimited(benchmark::State& state) {
+    RaiseShippedCity(state, 1e6f);
+}
+BENCHMARK(BM_RaiseShippedCityBudget6ms)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK(BM_RaiseShippedCityUnlimited)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 }  // namespace
 

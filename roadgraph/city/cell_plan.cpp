@@ -1,15 +1,14 @@
 #include "roadgraph/city/cell_plan.h"
 
-#include "roadgraph/city/facade_walls.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "designer/geometry/building_extrusion.h"
+#include "designer/geometry/ear_clipper.h"
 #include "roadgraph/city/city_random.h"
 #include "roadgraph/city/clipper_paths.h"
-#include "designer/geometry/ear_clipper.h"
+#include "roadgraph/city/facade_walls.h"
 #include "roadgraph/city/lot_subdivision.h"
 
 namespace korvel {
@@ -62,7 +61,8 @@ CellParameters Sanitized(const CellParameters& p) {
     s.snapSize = std::clamp(s.snapSize, 0.0f, s.minSegmentSize);
     s.minDegree = std::max(s.minDegree, 1);
     s.maxDegree = std::max(s.maxDegree, s.minDegree);
-    s.lotDeviance = std::isfinite(s.lotDeviance) ? std::clamp(s.lotDeviance, 0.0f, 1.0f) : d.lotDeviance;
+    s.lotDeviance =
+        std::isfinite(s.lotDeviance) ? std::clamp(s.lotDeviance, 0.0f, 1.0f) : d.lotDeviance;
     if (!Sane(s.edgeOffset, 0)) s.edgeOffset = 0;
     return s;
 }

@@ -15,13 +15,13 @@
 #include <span>
 #include <vector>
 
-#include "roadgraph/city/block_inset.h"
-#include "roadgraph/city/building_style.h"
 #include "designer/geometry/city_records.h"
 #include "designer/geometry/plan_polygon.h"
-#include "roadgraph/city/tesmo_building_gen.h"
 #include "engine/core/list.h"
 #include "engine/mesh/mesh.h"
+#include "roadgraph/city/block_inset.h"
+#include "roadgraph/city/building_style.h"
+#include "roadgraph/city/tesmo_building_gen.h"
 
 namespace korvel {
 

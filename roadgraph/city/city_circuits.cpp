@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kCornerClearance = 2;  // metres past the junction patch's edge
 
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 Vector3 Unit(Vector3 v) {
     const float length = v.Magnitude();
@@ -38,8 +40,10 @@ std::vector<Vector3> LaneLoop(const CircuitNetwork& net, const std::vector<int>&
         const float length = Flat(pb - pa).Magnitude();
         if (length < 1e-3f) continue;
         // Clear of the crossing roads at both ends, never past the road's middle.
-        const float startCut = std::min(net.Width(before, a) * 0.5f + kCornerClearance, length * 0.45f);
-        const float endCut = std::min(net.Width(b, after) * 0.5f + kCornerClearance, length * 0.45f);
+        const float startCut =
+            std::min(net.Width(before, a) * 0.5f + kCornerClearance, length * 0.45f);
+        const float endCut =
+            std::min(net.Width(b, after) * 0.5f + kCornerClearance, length * 0.45f);
         const Vector3 lane = right * (w * 0.25f);
         points.push_back(pa + (pb - pa) * (startCut / length) + lane);
         points.push_back(pb - (pb - pa) * (endCut / length) + lane);

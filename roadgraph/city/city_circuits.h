@@ -13,8 +13,9 @@
 namespace korvel {
 
 struct CircuitNetwork {
-    std::vector<Vector3> nodes;                  // node positions
-    std::vector<std::vector<int>> blocks;        // node indices round each block, counter-clockwise from above
+    std::vector<Vector3> nodes;  // node positions
+    std::vector<std::vector<int>>
+        blocks;  // node indices round each block, counter-clockwise from above
     std::map<std::pair<int, int>, float> width;  // road width by (smaller, larger) node index
     float Width(int a, int b) const;
 };

@@ -22,10 +22,15 @@ struct Refusal {
     throw Refusal{path.empty() ? "/" : path, reason};
 }
 
-std::string Key(const std::string& path, const std::string& key) { return path + "/" + key; }
-std::string Index(const std::string& path, std::size_t i) { return path + "/" + std::to_string(i); }
+std::string Key(const std::string& path, const std::string& key) {
+    return path + "/" + key;
+}
+std::string Index(const std::string& path, std::size_t i) {
+    return path + "/" + std::to_string(i);
+}
 
-const Json& Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
+const Json& Object(const Json& j, const std::string& path,
+                   std::initializer_list<const char*> keys) {
     if (!j.is_object()) Refuse(path, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
@@ -68,7 +73,8 @@ std::string Text(const Json& j, const std::string& path) {
 
 Vector3 Point(const Json& j, const std::string& path, float limit = kMaxDesignCoordinate) {
     if (!j.is_array() || j.size() != 3) Refuse(path, "expected [x, y, z]");
-    return {Number(j[0], Index(path, 0), -limit, limit), Number(j[1], Index(path, 1), -limit, limit),
+    return {Number(j[0], Index(path, 0), -limit, limit),
+            Number(j[1], Index(path, 1), -limit, limit),
             Number(j[2], Index(path, 2), -limit, limit)};
 }
 
@@ -106,8 +112,8 @@ void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
              [](const Json& v, const std::string& at) { return Number(v, at, 0, 1); });
 }
 
-#define CELL_PARAMETER_KEYS                                                                   \
-    "buildingType", "growthRate", "roadWidth", "seedValue", "minDegree", "maxDegree",          \
+#define CELL_PARAMETER_KEYS                                                           \
+    "buildingType", "growthRate", "roadWidth", "seedValue", "minDegree", "maxDegree", \
         "minSegmentSize", "maxSegmentSize", "snapSize", "connectivity"
 
 void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
@@ -115,10 +121,12 @@ void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
            {"origin", "size", "resolution", "seed", "hillHeight", "hillScale", "plateau",
             "plateauHeight", "smoothBorder"});
     t.present = true;
-    Optional(j, "origin", path, t.origin, [](const Json& v, const std::string& at) { return Point(v, at); });
+    Optional(j, "origin", path, t.origin,
+             [](const Json& v, const std::string& at) { return Point(v, at); });
     if (auto it = j.find("size"); it != j.end()) {
         t.size = Point(*it, Key(path, "size"));
-        if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) Refuse(Key(path, "size"), "not positive");
+        if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0)
+            Refuse(Key(path, "size"), "not positive");
     }
     Optional(j, "resolution", path, t.resolution, [](const Json& v, const std::string& at) {
         return Integer(v, at, 2, kMaxDesignTerrainResolution);
@@ -139,15 +147,16 @@ void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
         const std::string at = Key(path, "plateau");
         if (!it->is_array() || it->size() != 4) Refuse(at, "expected [minX, minZ, maxX, maxZ]");
         for (std::size_t i = 0; i < 4; ++i)
-            t.plateau[i] = Number((*it)[i], Index(at, i), -kMaxDesignCoordinate, kMaxDesignCoordinate);
+            t.plateau[i] =
+                Number((*it)[i], Index(at, i), -kMaxDesignCoordinate, kMaxDesignCoordinate);
     }
 }
 
 void ReadGeneration(const Json& j, const std::string& path, DesignGeneration& g) {
     Object(j, path,
            {"downtownPrefabs", "industrialPrefabs", "residentialPrefabs", "clutterPrefabs",
-            "pathLightPrefab", "stopSignPrefab", "useStopSigns", "pathLightSpacing",
-            "lotDeviance", "edgeOffset", "roadSegmentLength", "flattenAmount"});
+            "pathLightPrefab", "stopSignPrefab", "useStopSigns", "pathLightSpacing", "lotDeviance",
+            "edgeOffset", "roadSegmentLength", "flattenAmount"});
     auto list = [](const Json& v, const std::string& at) { return Texts(v, at, 256); };
     Optional(j, "downtownPrefabs", path, g.downtownPrefabs, list);
     Optional(j, "industrialPrefabs", path, g.industrialPrefabs, list);
@@ -214,14 +223,16 @@ CityDesign Read(const Json& doc) {
             r.a = known(pair[0], Index(ends, 0));
             r.b = known(pair[1], Index(ends, 1));
             if (r.a == r.b) Refuse(ends, "a road from a node to itself");
-            if (!seen.insert(std::minmax(r.a, r.b)).second) Refuse(ends, "a second road between these nodes");
+            if (!seen.insert(std::minmax(r.a, r.b)).second)
+                Refuse(ends, "a second road between these nodes");
             Optional(roads[i], "width", at, r.width,
                      [](const Json& v, const std::string& w) { return Number(v, w, 0.5, 200); });
             if (auto it = roads[i].find("controlPoints"); it != roads[i].end()) {
                 const std::string cp = Key(at, "controlPoints");
                 Array(*it, cp, kMaxControlPoints);
                 if (it->size() < 2) Refuse(cp, "fewer than two points");
-                for (std::size_t k = 0; k < it->size(); ++k) r.controlPoints.push_back(Point((*it)[k], Index(cp, k)));
+                for (std::size_t k = 0; k < it->size(); ++k)
+                    r.controlPoints.push_back(Point((*it)[k], Index(cp, k)));
             }
             d.roads.push_back(std::move(r));
         }
@@ -241,7 +252,8 @@ CityDesign Read(const Json& doc) {
             if (!cells[i].contains("nodes")) Refuse(Key(at, "nodes"), "missing");
             const Json& list = Array(cells[i]["nodes"], Key(at, "nodes"), kMaxDesignNodes);
             if (list.size() < 3) Refuse(Key(at, "nodes"), "fewer than three nodes");
-            for (std::size_t k = 0; k < list.size(); ++k) c.nodes.push_back(known(list[k], Index(Key(at, "nodes"), k)));
+            for (std::size_t k = 0; k < list.size(); ++k)
+                c.nodes.push_back(known(list[k], Index(Key(at, "nodes"), k)));
             ReadParameters(cells[i], at, c.parameters);
             Optional(cells[i], "lotsUseRoadHeight", at, c.lotsUseRoadHeight, Boolean);
             d.cells.push_back(std::move(c));
@@ -252,13 +264,21 @@ CityDesign Read(const Json& doc) {
     return d;
 }
 
-Json ToJson(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json ToJson(Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 Json ParametersJson(const CellParameters& p) {
-    return {{"buildingType", p.buildingType}, {"growthRate", p.growthRate}, {"roadWidth", p.roadWidth},
-            {"seedValue", p.seedValue}, {"minDegree", p.minDegree}, {"maxDegree", p.maxDegree},
-            {"minSegmentSize", p.minSegmentSize}, {"maxSegmentSize", p.maxSegmentSize},
-            {"snapSize", p.snapSize}, {"connectivity", p.connectivity}};
+    return {{"buildingType", p.buildingType},
+            {"growthRate", p.growthRate},
+            {"roadWidth", p.roadWidth},
+            {"seedValue", p.seedValue},
+            {"minDegree", p.minDegree},
+            {"maxDegree", p.maxDegree},
+            {"minSegmentSize", p.minSegmentSize},
+            {"maxSegmentSize", p.maxSegmentSize},
+            {"snapSize", p.snapSize},
+            {"connectivity", p.connectivity}};
 }
 
 }  // namespace
@@ -292,7 +312,8 @@ CityDesignResult ReadCityDesignFile(const std::string& file) {
 Json WriteCityDesign(const CityDesign& d) {
     Json doc = {{"format", kCityDesignFormat}, {"version", kCityDesignVersion}, {"name", d.name}};
     Json nodes = Json::array();
-    for (const DesignNode& n : d.nodes) nodes.push_back({{"name", n.name}, {"position", ToJson(n.position)}});
+    for (const DesignNode& n : d.nodes)
+        nodes.push_back({{"name", n.name}, {"position", ToJson(n.position)}});
     doc["nodes"] = std::move(nodes);
     Json roads = Json::array();
     for (const DesignRoad& r : d.roads) {
@@ -316,11 +337,15 @@ Json WriteCityDesign(const CityDesign& d) {
     doc["cells"] = std::move(cells);
     if (d.terrain.present) {
         const DesignTerrain& t = d.terrain;
-        doc["terrain"] = {{"origin", ToJson(t.origin)}, {"size", ToJson(t.size)},
-                          {"resolution", t.resolution}, {"seed", t.seed},
-                          {"hillHeight", t.hillHeight}, {"hillScale", t.hillScale},
+        doc["terrain"] = {{"origin", ToJson(t.origin)},
+                          {"size", ToJson(t.size)},
+                          {"resolution", t.resolution},
+                          {"seed", t.seed},
+                          {"hillHeight", t.hillHeight},
+                          {"hillScale", t.hillScale},
                           {"plateau", {t.plateau[0], t.plateau[1], t.plateau[2], t.plateau[3]}},
-                          {"plateauHeight", t.plateauHeight}, {"smoothBorder", t.smoothBorder}};
+                          {"plateauHeight", t.plateauHeight},
+                          {"smoothBorder", t.smoothBorder}};
     }
     const DesignGeneration& g = d.generation;
     doc["generation"] = {{"downtownPrefabs", g.downtownPrefabs},

@@ -16,11 +16,10 @@
 // names, roads from a node to itself.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/vector3.h"
 #include "roadgraph/city/cell_plan.h"
@@ -58,7 +57,7 @@ struct DesignCell {
 // up to `hillHeight` metres drawn from value noise seeded with `seed`.
 struct DesignTerrain {
     bool present = false;
-    Vector3 origin;           // world position of the first sample
+    Vector3 origin;                 // world position of the first sample
     Vector3 size{1000, 100, 1000};  // metres along x, the height range, metres along z
     int resolution = 129;
     int seed = 0;

@@ -57,8 +57,12 @@ CityDesign GenerateCityDesign(const CityGenParameters& raw) {
             const bool edge = r == 0 || c == 0 || r == n || c == n;
             // The outer corners stay on the grid so the city's border runs straight, and the
             // avenues run straight from one end of the city to the other.
-            const float jx = edge || c % p.avenueEvery == 0 ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
-            const float jz = edge || r % p.avenueEvery == 0 ? 0 : static_cast<float>(random.Range(-p.jitter, p.jitter));
+            const float jx = edge || c % p.avenueEvery == 0
+                                 ? 0
+                                 : static_cast<float>(random.Range(-p.jitter, p.jitter));
+            const float jz = edge || r % p.avenueEvery == 0
+                                 ? 0
+                                 : static_cast<float>(random.Range(-p.jitter, p.jitter));
             d.nodes.push_back({name(r, c), {(c + jx) * p.blockSize, 0, (r + jz) * p.blockSize}});
         }
     auto width = [&](int line) { return line % p.avenueEvery == 0 ? p.avenueWidth : p.roadWidth; };
@@ -75,8 +79,8 @@ CityDesign GenerateCityDesign(const CityGenParameters& raw) {
             const float cx = (c + 0.5f) - n * 0.5f, cz = (r + 0.5f) - n * 0.5f;
             const float reach = std::sqrt(cx * cx + cz * cz) / (n * 0.5f);
             const District& district = c >= n - industrialColumns ? kIndustrial
-                                       : reach <= p.downtown    ? kDowntown
-                                                                : kResidential;
+                                       : reach <= p.downtown      ? kDowntown
+                                                                  : kResidential;
             DesignCell cell;
             cell.nodes = {name(r, c), name(r, c + 1), name(r + 1, c + 1), name(r + 1, c)};
             CellParameters& q = cell.parameters;

@@ -11,7 +11,7 @@ namespace korvel {
 
 struct CityGenParameters {
     int seed = 1;
-    int blocksAcross = 8;  // blocks along x and along z
+    int blocksAcross = 8;   // blocks along x and along z
     float blockSize = 110;  // metres between neighbouring corners
     float jitter = 0.06f;   // corner nudge as a fraction of blockSize
     float roadWidth = 14;

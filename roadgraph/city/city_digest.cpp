@@ -26,7 +26,8 @@ void CityDigester::Int(std::int64_t v) {
 void CityDigester::AddMeshes(const SceneObject& o) {
     for (const MeshHolder* m : o.GetComponents<MeshHolder>()) {
         Int(static_cast<std::int64_t>(m->mesh.vertices.size()));
-        for (const Vector3& v : m->mesh.vertices) Int(Millimetres(v.x)), Int(Millimetres(v.y)), Int(Millimetres(v.z));
+        for (const Vector3& v : m->mesh.vertices)
+            Int(Millimetres(v.x)), Int(Millimetres(v.y)), Int(Millimetres(v.z));
         for (int t : m->mesh.triangles) Int(t);
     }
 }

@@ -47,7 +47,8 @@ Material* GroundMaterial() {
     if (Material* m = Resources::Load<Material>(kGroundMaterial)) return m;
     auto made = std::make_unique<Material>();
     made->color = {0.36f, 0.5f, 0.28f, 1};
-    return static_cast<Material*>(&Resources::Add(kGroundMaterial, typeid(Material), std::move(made)));
+    return static_cast<Material*>(
+        &Resources::Add(kGroundMaterial, typeid(Material), std::move(made)));
 }
 
 void MarkStatic(SceneObject& o) {
@@ -100,7 +101,8 @@ void CityFromDesign::Refuse(std::string reason) {
 
 bool CityFromDesign::CellsBusy() const {
     for (const Ref<GraphCell>& c : graph->cells)
-        if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get()); cell && cell->processing()) return true;
+        if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get()); cell && cell->processing())
+            return true;
     return false;
 }
 
@@ -130,7 +132,8 @@ bool CityFromDesign::Step() {
             if (t.present) {
                 SceneObject& o = object().scene().CreateObject("Terrain");
                 o.SetTag(g->terrainTag);
-                if (const int layer = Layers::NameToLayer(g->terrainTag); layer >= 0) o.SetLayer(layer);
+                if (const int layer = Layers::NameToLayer(g->terrainTag); layer >= 0)
+                    o.SetLayer(layer);
                 o.placement().SetPosition(t.origin);
                 auto& collider = o.AddComponent<TerrainCollider>();
                 collider.resolution = t.resolution;
@@ -152,7 +155,8 @@ bool CityFromDesign::Step() {
             const DesignNode& n = design_->nodes[next_];
             Ref<TesmoNode> node = g->NewMasterNode(n.position, 1);
             if (!node) {
-                Refuse(designFile + ": /nodes/" + std::to_string(next_) + ": the road graph refused the node");
+                Refuse(designFile + ": /nodes/" + std::to_string(next_) +
+                       ": the road graph refused the node");
                 return false;
             }
             made_.push_back(node);
@@ -195,8 +199,9 @@ bool CityFromDesign::Step() {
                 if (design_->nodes[i].name == r.a) a = made_[i].get();
                 if (design_->nodes[i].name == r.b) b = made_[i].get();
             }
-            if (!a || !b || !g->ConnectNodes(*a, *b, r.width, design_->generation.roadSegmentLength,
-                                             design_->generation.flattenAmount)) {
+            if (!a || !b ||
+                !g->ConnectNodes(*a, *b, r.width, design_->generation.roadSegmentLength,
+                                 design_->generation.flattenAmount)) {
                 Refuse(at + ": the road graph refused the road (see the line before)");
                 return false;
             }
@@ -222,7 +227,8 @@ bool CityFromDesign::Step() {
                 return true;
             }
             ++next_;
-            g->UpdateCells(List<NodeCycle>(cycles_.begin(), cycles_.begin() + static_cast<std::ptrdiff_t>(next_)));
+            g->UpdateCells(List<NodeCycle>(cycles_.begin(),
+                                           cycles_.begin() + static_cast<std::ptrdiff_t>(next_)));
             return true;
         }
         case Stage::kBuildings:
@@ -291,7 +297,8 @@ void CityFromDesign::MakeCircuits() {
     for (const Ref<SceneObject>& o : g.roads)
         if (const TesmoRoad* road = o ? o->GetComponent<TesmoRoad>() : nullptr)
             if (road->srtNode && road->dstNode)
-                net.width[std::minmax(index[road->srtNode->name], index[road->dstNode->name])] = road->roadWidth;
+                net.width[std::minmax(index[road->srtNode->name], index[road->dstNode->name])] =
+                    road->roadWidth;
     for (const Ref<GraphCell>& c : g.cells) {
         if (!c) continue;
         std::vector<int> block;
@@ -303,10 +310,16 @@ void CityFromDesign::MakeCircuits() {
     circuits_ = &holder;
     int blockNumber = 0, tourNumber = 0;
     for (const TrafficCircuit& c : CityCircuits(net)) {
-        SceneObject& route = object().scene().CreateObject(
-            c.tour ? "Tour" + std::to_string(tourNumber++) : "Block" + std::to_string(blockNumber++), &holder);
+        SceneObject& route =
+            object().scene().CreateObject(c.tour ? "Tour" + std::to_string(tourNumber++)
+                                                 : "Block" + std::to_string(blockNumber++),
+                                          &holder);
         for (std::size_t i = 0; i < c.points.size(); ++i)
-            object().scene().CreateObject("Waypoint" + std::to_string(i), &route).placement().SetPosition(c.points[i]);
+            object()
+                .scene()
+                .CreateObject("Waypoint" + std::to_string(i), &route)
+                .placement()
+                .SetPosition(c.points[i]);
         route.AddComponent<WaypointCircuit>();
         ++circuits;
     }
@@ -330,7 +343,8 @@ void CityFromDesign::Count() {
 void CityFromDesign::Describe(Fields<CityFromDesign>& f) {
     f.Field("designFile", &CityFromDesign::designFile).Field("graph", &CityFromDesign::graph);
     f.Field("offset", &CityFromDesign::offset);
-    f.Field("frameBudget", &CityFromDesign::frameBudget).Field("markStatic", &CityFromDesign::markStatic);
+    f.Field("frameBudget", &CityFromDesign::frameBudget)
+        .Field("markStatic", &CityFromDesign::markStatic);
     f.Field("makeCircuits", &CityFromDesign::makeCircuits);
     f.Field("pathLightSpacing", &CityFromDesign::pathLightSpacing);
     f.Field("done", &CityFromDesign::done).Field("refused", &CityFromDesign::refused);

@@ -59,7 +59,18 @@ class CityFromDesign : public Component {
 
   private:
     enum class Stage {
-        kRead, kTerrain, kNodes, kRoads, kCells, kBuildings, kDressing, kStopSigns, kCircuits, kStatic, kDigest, kDone
+        kRead,
+        kTerrain,
+        kNodes,
+        kRoads,
+        kCells,
+        kBuildings,
+        kDressing,
+        kStopSigns,
+        kCircuits,
+        kStatic,
+        kDigest,
+        kDone
     };
     bool Step();  // one piece of work; false when the stage has to wait for the next frame
     void Refuse(std::string reason);

@@ -42,7 +42,9 @@ Image RoadTexture(int size) {
     return image;
 }
 
-Image JunctionTexture(int size) { return Asphalt(size, 12); }
+Image JunctionTexture(int size) {
+    return Asphalt(size, 12);
+}
 
 Image FacadeTexture(int buildingType, int size) {
     struct Look {
@@ -51,11 +53,32 @@ Image FacadeTexture(int buildingType, int size) {
     };
     static const Look kLooks[3] = {
         // Downtown: concrete bands and wide dark glass.
-        {{0.74f, 0.72f, 0.68f, 1}, {0.3f, 0.31f, 0.33f, 1}, {0.2f, 0.32f, 0.45f, 1}, {0.45f, 0.6f, 0.75f, 1}, 0.06f, 0.94f, 0.22f, 0.9f},
+        {{0.74f, 0.72f, 0.68f, 1},
+         {0.3f, 0.31f, 0.33f, 1},
+         {0.2f, 0.32f, 0.45f, 1},
+         {0.45f, 0.6f, 0.75f, 1},
+         0.06f,
+         0.94f,
+         0.22f,
+         0.9f},
         // Industrial: ribbed sheet metal with a strip of small high windows.
-        {{0.55f, 0.58f, 0.6f, 1}, {0.4f, 0.42f, 0.44f, 1}, {0.25f, 0.3f, 0.33f, 1}, {0.45f, 0.5f, 0.55f, 1}, 0.15f, 0.85f, 0.7f, 0.88f},
+        {{0.55f, 0.58f, 0.6f, 1},
+         {0.4f, 0.42f, 0.44f, 1},
+         {0.25f, 0.3f, 0.33f, 1},
+         {0.45f, 0.5f, 0.55f, 1},
+         0.15f,
+         0.85f,
+         0.7f,
+         0.88f},
         // Residential: warm plaster and framed windows.
-        {{0.86f, 0.74f, 0.6f, 1}, {0.95f, 0.95f, 0.92f, 1}, {0.28f, 0.38f, 0.5f, 1}, {0.55f, 0.66f, 0.78f, 1}, 0.28f, 0.72f, 0.3f, 0.82f}};
+        {{0.86f, 0.74f, 0.6f, 1},
+         {0.95f, 0.95f, 0.92f, 1},
+         {0.28f, 0.38f, 0.5f, 1},
+         {0.55f, 0.66f, 0.78f, 1},
+         0.28f,
+         0.72f,
+         0.3f,
+         0.82f}};
     const Look& look = kLooks[buildingType >= 0 && buildingType <= 2 ? buildingType : 0];
     Image image = Image::Filled(size, size, look.wall);
     const float s = static_cast<float>(size);
@@ -66,7 +89,9 @@ Image FacadeTexture(int buildingType, int size) {
             Color c = look.wall;
             if (buildingType == 1 && x % 8 < 2) c = look.frame;  // ribs
             const float frame = 0.03f;
-            if (u >= look.x0 - frame && u < look.x1 + frame && v >= look.y0 - frame && v < look.y1 + frame) c = look.frame;
+            if (u >= look.x0 - frame && u < look.x1 + frame && v >= look.y0 - frame &&
+                v < look.y1 + frame)
+                c = look.frame;
             if (u >= look.x0 && u < look.x1 && v >= look.y0 && v < look.y1) {
                 const float t = (v - look.y0) / (look.y1 - look.y0);
                 c = {look.glass.r + (look.glassTop.r - look.glass.r) * t,

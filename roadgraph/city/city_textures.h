@@ -17,8 +17,8 @@ inline constexpr const char* kJunctionMaterial = "TesmoResources/JunctionMateria
 inline constexpr const char* kFacadeMaterials[3] = {"TesmoResources/DowntownFacade",
                                                     "TesmoResources/IndustrialFacade",
                                                     "TesmoResources/ResidentialFacade"};
-inline constexpr const char* kFacadeTextureFiles[3] = {"facade_downtown.png", "facade_industrial.png",
-                                                       "facade_residential.png"};
+inline constexpr const char* kFacadeTextureFiles[3] = {
+    "facade_downtown.png", "facade_industrial.png", "facade_residential.png"};
 Image FacadeTexture(int buildingType, int size = 128);
 
 Image RoadTexture(int size = 256);

@@ -16,10 +16,16 @@ void Begin(double milliseconds) {
                                   std::chrono::duration<double, std::milli>(milliseconds));
 }
 
-void End() { active = false; }
+void End() {
+    active = false;
+}
 
-bool Active() { return active; }
+bool Active() {
+    return active;
+}
 
-bool Spent() { return active && Clock::now() >= deadline; }
+bool Spent() {
+    return active && Clock::now() >= deadline;
+}
 
 }  // namespace korvel::CityWorkBudget

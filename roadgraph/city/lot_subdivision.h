@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "roadgraph/city/city_random.h"
 #include "designer/geometry/plan_polygon.h"
+#include "roadgraph/city/city_random.h"
 
 namespace korvel {
 

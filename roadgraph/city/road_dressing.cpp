@@ -19,12 +19,12 @@ namespace korvel {
 namespace {
 
 enum Part { kPole, kLamp, kSignPlate, kTrunk, kFoliage, kWood, kBin, kHydrant, kPartCount };
-const Color kPartColor[kPartCount] = {
-    {0.28f, 0.29f, 0.31f, 1}, {1.0f, 0.92f, 0.65f, 1}, {0.78f, 0.08f, 0.07f, 1},
-    {0.36f, 0.25f, 0.16f, 1}, {0.22f, 0.45f, 0.2f, 1},  {0.5f, 0.34f, 0.2f, 1},
-    {0.18f, 0.32f, 0.22f, 1}, {0.85f, 0.15f, 0.1f, 1}};
-const char* const kPartName[kPartCount] = {"Poles", "Lamps", "SignPlates", "Trunks",
-                                           "Foliage", "Benches", "Bins", "Hydrants"};
+const Color kPartColor[kPartCount] = {{0.28f, 0.29f, 0.31f, 1}, {1.0f, 0.92f, 0.65f, 1},
+                                      {0.78f, 0.08f, 0.07f, 1}, {0.36f, 0.25f, 0.16f, 1},
+                                      {0.22f, 0.45f, 0.2f, 1},  {0.5f, 0.34f, 0.2f, 1},
+                                      {0.18f, 0.32f, 0.22f, 1}, {0.85f, 0.15f, 0.1f, 1}};
+const char* const kPartName[kPartCount] = {"Poles",   "Lamps",   "SignPlates", "Trunks",
+                                           "Foliage", "Benches", "Bins",       "Hydrants"};
 
 using PartMeshes = std::map<Part, Mesh>;
 
@@ -42,24 +42,32 @@ void AppendBox(Mesh& into, Vector3 at, Vector3 size, float yaw) {
     for (int t : box.triangles) into.triangles.push_back(base + t);
 }
 
-float Yaw(Vector3 dir) { return std::atan2(dir.x, dir.z) * 180.0f / std::numbers::pi_v<float>; }
+float Yaw(Vector3 dir) {
+    return std::atan2(dir.x, dir.z) * 180.0f / std::numbers::pi_v<float>;
+}
 
-Vector3 RightOf(Vector3 d) { return {d.z, 0, -d.x}; }
+Vector3 RightOf(Vector3 d) {
+    return {d.z, 0, -d.x};
+}
 
 void PathLight(PartMeshes& m, Vector3 foot, Vector3 towardsRoad) {
     const float yaw = Yaw(towardsRoad);
     AppendBox(m[kPole], foot + Vector3{0, 3.5f, 0}, {0.18f, 7, 0.18f}, 0);
     AppendBox(m[kPole], foot + towardsRoad * 0.9f + Vector3{0, 7, 0}, {0.12f, 0.12f, 1.8f}, yaw);
-    AppendBox(m[kLamp], foot + towardsRoad * 1.7f + Vector3{0, 6.85f, 0}, {0.45f, 0.18f, 0.8f}, yaw);
+    AppendBox(m[kLamp], foot + towardsRoad * 1.7f + Vector3{0, 6.85f, 0}, {0.45f, 0.18f, 0.8f},
+              yaw);
 }
 
 void StopSign(PartMeshes& m, Vector3 foot, Vector3 facing) {
     AppendBox(m[kPole], foot + Vector3{0, 1.25f, 0}, {0.08f, 2.5f, 0.08f}, 0);
     // An octagon seen from the road: two crossed boxes.
     const float yaw = Yaw(facing);
-    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.75f, 0.31f, 0.04f}, yaw);
-    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.31f, 0.75f, 0.04f}, yaw);
-    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.6f, 0.6f, 0.035f}, yaw);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.75f, 0.31f, 0.04f},
+              yaw);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.31f, 0.75f, 0.04f},
+              yaw);
+    AppendBox(m[kSignPlate], foot + Vector3{0, 2.6f, 0} + facing * 0.05f, {0.6f, 0.6f, 0.035f},
+              yaw);
 }
 
 void Clutter(PartMeshes& m, CityRandom& random, Vector3 foot, Vector3 along) {
@@ -71,13 +79,16 @@ void Clutter(PartMeshes& m, CityRandom& random, Vector3 foot, Vector3 along) {
             const float h = static_cast<float>(random.Range(2.2, 3.2));
             AppendBox(m[kTrunk], foot + Vector3{0, h * 0.5f, 0}, {0.3f, h, 0.3f}, 0);
             const float crown = static_cast<float>(random.Range(2.2, 3.4));
-            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.4f, 0}, {crown, crown * 0.9f, crown}, 45);
-            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.5f, 0}, {crown * 0.8f, crown * 1.1f, crown * 0.8f}, 0);
+            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.4f, 0},
+                      {crown, crown * 0.9f, crown}, 45);
+            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.5f, 0},
+                      {crown * 0.8f, crown * 1.1f, crown * 0.8f}, 0);
             break;
         }
         case 3:  // a bench along the kerb
             AppendBox(m[kWood], foot + Vector3{0, 0.45f, 0}, {0.5f, 0.08f, 1.8f}, yaw);
-            AppendBox(m[kWood], foot + Vector3{0, 0.8f, 0} - RightOf(along) * 0.22f, {0.06f, 0.5f, 1.8f}, yaw);
+            AppendBox(m[kWood], foot + Vector3{0, 0.8f, 0} - RightOf(along) * 0.22f,
+                      {0.06f, 0.5f, 1.8f}, yaw);
             AppendBox(m[kPole], foot + Vector3{0, 0.22f, 0}, {0.45f, 0.44f, 0.1f}, yaw);
             break;
         case 4:  // a bin
@@ -140,7 +151,8 @@ float LineLength(const List<Vector3>& line) {
 
 }  // namespace
 
-void DressRoad(TesmoGraph& graph, std::size_t index, float lightSpacing, const DesignGeneration& generation) {
+void DressRoad(TesmoGraph& graph, std::size_t index, float lightSpacing,
+               const DesignGeneration& generation) {
     if (index >= graph.roads.size()) return;
     SceneObject* roadObject = graph.roads[index].get();
     const TesmoRoad* road = roadObject ? roadObject->GetComponent<TesmoRoad>() : nullptr;
@@ -171,7 +183,8 @@ void DressRoad(TesmoGraph& graph, std::size_t index, float lightSpacing, const D
             if (random.Unit() < 0.35) continue;
             Vector3 p, d;
             if (!Along(line, s + static_cast<float>(random.Range(-3, 3)), p, d)) break;
-            const Vector3 foot = p + RightOf(d) * (static_cast<float>(k) * (half + pavement * 0.55f));
+            const Vector3 foot =
+                p + RightOf(d) * (static_cast<float>(k) * (half + pavement * 0.55f));
             const auto& templates = graph.clutterObjectsPrefabs;
             if (!templates.empty()) {
                 const auto pick = static_cast<std::size_t>(
@@ -202,7 +215,8 @@ void PutUpStopSigns(TesmoGraph& graph, std::size_t index) {
         float width = 0;
         for (const Ref<TesmoRoadMesh>& look : junction->roads)
             if (const TesmoRoad* r = look ? look->object().GetComponent<TesmoRoad>() : nullptr)
-                if (r->srtNode.get() == k.get() || r->dstNode.get() == k.get()) width = r->roadWidth;
+                if (r->srtNode.get() == k.get() || r->dstNode.get() == k.get())
+                    width = r->roadWidth;
         // On the right of a car driving in towards the node, facing it.
         const Vector3 foot =
             node->position + d * (junction->trim + 1.5f) - RightOf(d) * (width * 0.5f + 0.8f);

@@ -21,7 +21,8 @@ inline constexpr const char* kStopSignsName = "StopSigns";
 // Dresses graph.roads[road] (lights and clutter), or puts up the stop signs of
 // graph.masterGraph[node] (nothing for an index out of range or a node of fewer than three
 // roads).
-void DressRoad(TesmoGraph& graph, std::size_t road, float lightSpacing, const DesignGeneration& generation);
+void DressRoad(TesmoGraph& graph, std::size_t road, float lightSpacing,
+               const DesignGeneration& generation);
 void PutUpStopSigns(TesmoGraph& graph, std::size_t node);
 
 }  // namespace korvel

@@ -204,7 +204,8 @@ const ObjectTemplate* TesmoCell::DistrictTemplate(int number) const {
     // The same cell and lot pick the same template.
     CityRandom pick(static_cast<std::int64_t>(seedValue) * 7919 + number);
     const ObjectTemplate* t =
-        list[static_cast<std::size_t>(pick.RangeInclusive(0, static_cast<int>(list.size()) - 1))].get();
+        list[static_cast<std::size_t>(pick.RangeInclusive(0, static_cast<int>(list.size()) - 1))]
+            .get();
     return t && t->root() ? t : nullptr;
 }
 
@@ -216,21 +217,23 @@ void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
             centre = centre + Vector3{q.x, 0, q.z} / static_cast<float>(building.footprint.size());
         centre.y = building.baseY;
         const float yaw = std::atan2(building.front.x, building.front.z) * 57.29578f;
-        SceneObject& copy = object().scene().Copy(*t->root(), &object(), centre, Quaternion::Euler(0, yaw, 0));
+        SceneObject& copy =
+            object().scene().Copy(*t->root(), &object(), centre, Quaternion::Euler(0, yaw, 0));
         copy.SetName("Building" + std::to_string(number));
-        if (building.lot >= 0 && building.lot < lots.Count()) MarkBuilt(lots[building.lot], building, {});
+        if (building.lot >= 0 && building.lot < lots.Count())
+            MarkBuilt(lots[building.lot], building, {});
         buildings.push_back(&copy);
         return;
     }
     BuildingMeshes meshes = BuildBuilding(building, buildingType);
     SceneObject& root =
         object().scene().CreateObject("Building" + std::to_string(number), &object());
-    if (!meshes.walls.vertices.empty())
-    {
+    if (!meshes.walls.vertices.empty()) {
         // The district's window texture when the resources have it.
         const char* district = kFacadeMaterials[std::clamp(buildingType, 0, 2)];
-        const std::string material =
-            Resources::Load<Material>(district) ? std::string(district) : PickBuildingWallMaterial();
+        const std::string material = Resources::Load<Material>(district)
+                                         ? std::string(district)
+                                         : PickBuildingWallMaterial();
         MeshChild(root, "Walls", std::move(meshes.walls), material.c_str(), kFacadeWall, true);
     }
     if (!meshes.roof.vertices.empty())

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "roadgraph/city/cell_plan.h"
 #include "designer/geometry/city_records.h"
 #include "engine/core/list.h"
 #include "engine/math/color.h"
 #include "engine/scene/fields.h"
+#include "roadgraph/city/cell_plan.h"
 #include "roadgraph/graph_cell.h"
 
 namespace korvel {

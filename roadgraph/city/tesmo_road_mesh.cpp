@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "roadgraph/city/city_textures.h"
-#include "roadgraph/city/road_junction.h"
-#include "roadgraph/city/road_mesh.h"
 #include "engine/component_api.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_textures.h"
+#include "roadgraph/city/road_junction.h"
+#include "roadgraph/city/road_mesh.h"
 #include "roadgraph/tesmo_node.h"
 #include "roadgraph/tesmo_road.h"
 

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         } else if (option == "--textures") {
             textures = value;
         } else if (!Number(value, v)) {
-            std::fprintf(stderr, "korvel-city: %s needs a number, not \"%s\"\n", option.c_str(), value);
+            std::fprintf(stderr, "korvel-city: %s needs a number, not \"%s\"\n", option.c_str(),
+                         value);
             return 2;
         } else if (option == "--seed") {
             p.seed = static_cast<int>(v);
@@ -75,10 +76,11 @@ int main(int argc, char** argv) {
             !korvel::WritePng(textures + "/junction_asphalt.png", korvel::JunctionTexture()))
             return 1;
         for (int type = 0; type < 3; ++type)
-            if (!korvel::WritePng(textures + "/" + korvel::kFacadeTextureFiles[type], korvel::FacadeTexture(type)))
+            if (!korvel::WritePng(textures + "/" + korvel::kFacadeTextureFiles[type],
+                                  korvel::FacadeTexture(type)))
                 return 1;
     }
-    std::printf("korvel-city: %s: %zu nodes, %zu roads, %zu blocks\n", out.c_str(), design.nodes.size(),
-                design.roads.size(), design.cells.size());
+    std::printf("korvel-city: %s: %zu nodes, %zu roads, %zu blocks\n", out.c_str(),
+                design.nodes.size(), design.roads.size(), design.cells.size());
     return 0;
 }

@@ -49,7 +49,8 @@ TEST(CityDesign, TheGeneratorMixesDistrictsAndPutsHillsOutsideThePlateau) {
     const DesignTerrain& t = d.terrain;
     EXPECT_FLOAT_EQ(CityGroundHeight(t, 400, 400), t.plateauHeight);
     float highest = t.plateauHeight;
-    for (float x = t.origin.x; x < t.plateau[0]; x += 20) highest = std::max(highest, CityGroundHeight(t, x, 400));
+    for (float x = t.origin.x; x < t.plateau[0]; x += 20)
+        highest = std::max(highest, CityGroundHeight(t, x, 400));
     EXPECT_GT(highest, t.plateauHeight + 10) << "hills west of the city";
     for (float h : CityTerrainHeights(t)) {
         ASSERT_GE(h, 0);
@@ -68,12 +69,16 @@ TEST(CityDesign, FaultyFilesAreRefusedWithTheJsonPathAndTheReason) {
         {"unknown key", [](Json& j) { j["nodes"][3]["colour"] = 1; }, "/nodes/3/colour"},
         {"wrong type", [](Json& j) { j["nodes"][2]["position"][1] = "up"; }, "/nodes/2/position/1"},
         {"unknown node", [](Json& j) { j["roads"][5]["nodes"][1] = "V999"; }, "/roads/5/nodes/1"},
-        {"self road", [](Json& j) { j["roads"][0]["nodes"][1] = j["roads"][0]["nodes"][0]; }, "/roads/0/nodes"},
+        {"self road", [](Json& j) { j["roads"][0]["nodes"][1] = j["roads"][0]["nodes"][0]; },
+         "/roads/0/nodes"},
         {"second road", [](Json& j) { j["roads"].push_back(j["roads"][0]); }, "/roads/24/nodes"},
         {"duplicate node", [](Json& j) { j["nodes"][1]["name"] = "V0"; }, "/nodes/1/name"},
-        {"out of range", [](Json& j) { j["terrain"]["resolution"] = 100000; }, "/terrain/resolution"},
-        {"huge coordinate", [](Json& j) { j["nodes"][0]["position"][0] = 1e30; }, "/nodes/0/position/0"},
-        {"bad building type", [](Json& j) { j["cells"][4]["buildingType"] = 7; }, "/cells/4/buildingType"},
+        {"out of range", [](Json& j) { j["terrain"]["resolution"] = 100000; },
+         "/terrain/resolution"},
+        {"huge coordinate", [](Json& j) { j["nodes"][0]["position"][0] = 1e30; },
+         "/nodes/0/position/0"},
+        {"bad building type", [](Json& j) { j["cells"][4]["buildingType"] = 7; },
+         "/cells/4/buildingType"},
         {"other format", [](Json& j) { j["format"] = "something"; }, "/format"},
         {"no nodes", [](Json& j) { j.erase("nodes"); }, "/nodes"},
     };
@@ -107,7 +112,8 @@ TEST(CityCircuits, BlocksAreRunClockwiseInTheRightLaneAndToursGoRoundTheirUnion)
             if (r < 2) net.width[{r * 3 + c, (r + 1) * 3 + c}] = 12;
         }
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) net.blocks.push_back({r * 3 + c, r * 3 + c + 1, (r + 1) * 3 + c + 1, (r + 1) * 3 + c});
+        for (int c = 0; c < 2; ++c)
+            net.blocks.push_back({r * 3 + c, r * 3 + c + 1, (r + 1) * 3 + c + 1, (r + 1) * 3 + c});
     EXPECT_EQ(UnionBoundary(net, {0, 1, 2, 3}), (std::vector<int>{0, 3, 6, 7, 8, 5, 2, 1}));
     EXPECT_TRUE(UnionBoundary(net, {0, 3}).empty()) << "blocks touching at a corner only";
 

@@ -55,7 +55,8 @@ struct CityScene {
     CityFromDesign* city = nullptr;
 };
 
-std::string WriteDesign(const test_support::TempFolder& folder, const Json& design, const char* name = "city.json") {
+std::string WriteDesign(const test_support::TempFolder& folder, const Json& design,
+                        const char* name = "city.json") {
     const std::string file = (folder / name).string();
     std::ofstream(file) << design.dump();
     return file;
@@ -70,7 +71,9 @@ Json SmallDesign(int seed = 5, int blocks = 3) {
     return WriteCityDesign(GenerateCityDesign(p));
 }
 
-std::string ShippedCityFile() { return std::string(KORVEL_ASSETS_DIR) + "/cities/korvel.city.json"; }
+std::string ShippedCityFile() {
+    return std::string(KORVEL_ASSETS_DIR) + "/cities/korvel.city.json";
+}
 
 float DistanceToSegment(Vector3 p, Vector3 a, Vector3 b) {
     const float dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
@@ -100,7 +103,8 @@ float ClearanceFromRoads(const std::vector<RoadLine>& roads, Vector3 p) {
     float best = 1e9f;
     for (const RoadLine& r : roads)
         for (std::size_t i = 0; i + 1 < r.points.size(); ++i)
-            best = std::min(best, DistanceToSegment(p, r.points[i], r.points[i + 1]) - r.width * 0.5f);
+            best =
+                std::min(best, DistanceToSegment(p, r.points[i], r.points[i + 1]) - r.width * 0.5f);
     return best;
 }
 
@@ -108,13 +112,16 @@ bool Inside(const List<Vector3>& poly, Vector3 p) {
     bool in = false;
     for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const Vector3 a = poly[i], b = poly[j];
-        if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x) in = !in;
+        if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x)
+            in = !in;
     }
     return in;
 }
 
 bool Cross(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-    auto side = [](Vector3 p, Vector3 q, Vector3 r) { return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x); };
+    auto side = [](Vector3 p, Vector3 q, Vector3 r) {
+        return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+    };
     const float d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
     return ((d1 > 1e-3f && d2 < -1e-3f) || (d1 < -1e-3f && d2 > 1e-3f)) &&
            ((d3 > 1e-3f && d4 < -1e-3f) || (d3 < -1e-3f && d4 > 1e-3f));
@@ -212,7 +219,8 @@ TEST_F(ShippedCity, StandsWithEightByEightBlocksOfEveryDistrictOnItsHills) {
     ASSERT_TRUE(scene->city->done) << scene->city->error;
     EXPECT_GE(scene->city->cells, 64);
     int districts[3] = {0, 0, 0};
-    for (const Ref<GraphCell>& c : scene->graph->cells) ++districts[static_cast<TesmoCell&>(*c).buildingType];
+    for (const Ref<GraphCell>& c : scene->graph->cells)
+        ++districts[static_cast<TesmoCell&>(*c).buildingType];
     EXPECT_GT(districts[0], 0);
     EXPECT_GT(districts[1], 0);
     EXPECT_GT(districts[2], 0);
@@ -263,7 +271,8 @@ TEST_F(ShippedCity, EveryBlockHasLotsAndEveryLotABuildingClearOfRoadsAndOfEachOt
         EXPECT_EQ(cell.buildings.Count(), cell.lots.Count());
         for (const TesmoLot& lot : cell.lots) {
             EXPECT_FALSE(lot.empty);
-            for (Vector3 p : lot.footPrint) ASSERT_GT(ClearanceFromRoads(roads, p), 0.5f) << "building on a road";
+            for (Vector3 p : lot.footPrint)
+                ASSERT_GT(ClearanceFromRoads(roads, p), 0.5f) << "building on a road";
             prints.push_back(&lot.footPrint);
         }
     }
@@ -291,7 +300,8 @@ TEST_F(ShippedCity, TrafficCircuitsRunOnTheRoadsInTheirRightHandLane) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Vector3 a = points[i], b = points[(i + 1) % points.size()];
             EXPECT_LT(ClearanceFromRoads(roads, a), 0) << route->name() << " point " << i;
-            EXPECT_LT(ClearanceFromRoads(roads, (a + b) * 0.5f), 0) << route->name() << " leg " << i;
+            EXPECT_LT(ClearanceFromRoads(roads, (a + b) * 0.5f), 0)
+                << route->name() << " leg " << i;
         }
     }
     EXPECT_GT(tours, 1);
@@ -302,10 +312,11 @@ TEST(CityFromDesign, DistrictTemplatesStandOnTheLotsWhenTheGraphHasThem) {
     SceneObject& house = Resources::TemplateStore().CreateObject("House");
     Resources::TemplateStore().CreateObject("Porch", &house);
     Resources::TemplateStore().MarkTemplate(house);
-    auto* made = static_cast<ObjectTemplate*>(
-        &Resources::Add("Test/House", typeid(ObjectTemplate), std::make_unique<ObjectTemplate>(house)));
+    auto* made = static_cast<ObjectTemplate*>(&Resources::Add(
+        "Test/House", typeid(ObjectTemplate), std::make_unique<ObjectTemplate>(house)));
     CityScene s(WriteDesign(folder, SmallDesign()));
-    for (auto* list : {&s.graph->downtownPrefabs, &s.graph->industrialPrefabs, &s.graph->residentialPrefabs})
+    for (auto* list :
+         {&s.graph->downtownPrefabs, &s.graph->industrialPrefabs, &s.graph->residentialPrefabs})
         list->push_back(made);
     s.Raise();
     ASSERT_TRUE(s.city->done) << s.city->error;

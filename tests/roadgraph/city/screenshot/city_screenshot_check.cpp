@@ -2,7 +2,6 @@
 // shows marked asphalt below the horizon and towers with rows of windows on both sides.
 // Image statistics on known regions, not a picture compared pixel by pixel.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,9 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Marking(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
-bool Asphalt(Color c) { return c.r > 0.1f && c.r < 0.4f && std::abs(c.r - c.b) < 0.08f && std::abs(c.r - c.g) < 0.06f; }
-bool Glass(Color c) { return c.b > c.r + 0.08f && c.b > 0.25f; }
+bool Marking(Color c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f;
+}
+bool Asphalt(Color c) {
+    return c.r > 0.1f && c.r < 0.4f && std::abs(c.r - c.b) < 0.08f && std::abs(c.r - c.g) < 0.06f;
+}
+bool Glass(Color c) {
+    return c.b > c.r + 0.08f && c.b > 0.25f;
+}
 
 struct Counts {
     int total = 0, hits = 0;
@@ -46,7 +51,8 @@ int GlassChanges(const Image& img, int y, int x0, int x1) {
 }
 
 TEST(CityScreenshot, TheAvenueShowsRoadMarkingsAndFacadesWithWindows) {
-    const fs::path shot = fs::temp_directory_path() / ("korvel_city_" + std::to_string(::getpid()) + ".png");
+    const fs::path shot =
+        fs::temp_directory_path() / ("korvel_city_" + std::to_string(::getpid()) + ".png");
     const std::string scene = std::string(KORVEL_CITY_DATA_DIR) + "/avenue_view.scene.json";
     const std::string command = std::string("\"") + KORVEL_EXE + "\" --scene \"" + scene +
                                 "\" --frames 40 --screenshot \"" + shot.string() + "\" 2>/dev/null";
