@@ -64,13 +64,13 @@ void RaiseShippedCity(benchmark::State& state, float budget) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-void BM_RaiseShippedCityBudget6ms(benchmark::State& state) {
-    RaiseShippedCity(state, 6);
+void BM_RaiseShippedCityBudgeted(benchmark::State& state) {
+    RaiseShippedCity(state, CityFromDesign{}.frameBudget);
 }
 void BM_RaiseShippedCityUnlimited(benchmark::State& state) {
     RaiseShippedCity(state, 1e6f);
 }
-BENCHMARK(BM_RaiseShippedCityBudget6ms)
+BENCHMARK(BM_RaiseShippedCityBudgeted)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
