@@ -18,13 +18,24 @@ namespace korvel {
 
 namespace {
 
-enum Part { kPole, kLamp, kSignPlate, kTrunk, kFoliage, kWood, kBin, kHydrant, kPartCount };
-const Color kPartColor[kPartCount] = {{0.28f, 0.29f, 0.31f, 1}, {1.0f, 0.92f, 0.65f, 1},
-                                      {0.78f, 0.08f, 0.07f, 1}, {0.36f, 0.25f, 0.16f, 1},
-                                      {0.22f, 0.45f, 0.2f, 1},  {0.5f, 0.34f, 0.2f, 1},
-                                      {0.18f, 0.32f, 0.22f, 1}, {0.85f, 0.15f, 0.1f, 1}};
-const char* const kPartName[kPartCount] = {"Poles",   "Lamps",   "SignPlates", "Trunks",
-                                           "Foliage", "Benches", "Bins",       "Hydrants"};
+enum Part {
+    kPole,
+    kLamp,
+    kSignPlate,
+    kTrunk,
+    kFoliage,
+    kWood,
+    kBin,
+    kHydrant,
+    kMarking,
+    kPartCount
+};
+const Color kPartColor[kPartCount] = {
+    {0.28f, 0.29f, 0.31f, 1}, {1.0f, 0.92f, 0.65f, 1}, {0.78f, 0.08f, 0.07f, 1},
+    {0.36f, 0.25f, 0.16f, 1}, {0.22f, 0.45f, 0.2f, 1}, {0.5f, 0.34f, 0.2f, 1},
+    {0.18f, 0.32f, 0.22f, 1}, {0.85f, 0.15f, 0.1f, 1}, {0.93f, 0.93f, 0.88f, 1}};
+const char* const kPartName[kPartCount] = {"Poles",   "Lamps", "SignPlates", "Trunks",   "Foliage",
+                                           "Benches", "Bins",  "Hydrants",   "StopLines"};
 
 using PartMeshes = std::map<Part, Mesh>;
 
@@ -217,6 +228,12 @@ void PutUpStopSigns(TesmoGraph& graph, std::size_t index) {
             if (const TesmoRoad* r = look ? look->object().GetComponent<TesmoRoad>() : nullptr)
                 if (r->srtNode.get() == k.get() || r->dstNode.get() == k.get())
                     width = r->roadWidth;
+        // The stop line across the lane that drives in, just short of the patch: a strip 2 cm
+        // proud of the asphalt, clear of its depth.
+        const Vector3 lane =
+            node->position + d * (junction->trim + 0.6f) - RightOf(d) * (width * 0.25f);
+        AppendBox(parts[kMarking], lane + Vector3{0, 0.005f, 0}, {width * 0.5f - 0.6f, 0.03f, 0.5f},
+                  Yaw(d));
         // On the right of a car driving in towards the node, facing it.
         const Vector3 foot =
             node->position + d * (junction->trim + 1.5f) - RightOf(d) * (width * 0.5f + 0.8f);

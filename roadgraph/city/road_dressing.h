@@ -1,6 +1,6 @@
 // What stands along the roads of a raised city: path lights every `lightSpacing` metres on
-// alternating sides, stop signs at the right-hand side of every road entering a junction of
-// three or more roads (when the graph's useStopSigns is on), and street clutter (trees,
+// alternating sides, stop signs and stop lines at the right-hand side of every road entering a
+// junction of three or more roads (when the graph's useStopSigns is on), and street clutter (trees,
 // benches, bins, hydrants) on the pavements. The graph's templates (pathLightPrefab,
 // stopSignPrefab, clutterObjectsPrefabs) are copied where set; otherwise generated low-poly
 // meshes are used, merged per road and material so a city of them stays a few draws. Placing
