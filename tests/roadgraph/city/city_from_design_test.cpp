@@ -204,19 +204,24 @@ TEST(CityFromDesign, RefusedFilesLeaveTheSceneAsItWas) {
 class ShippedCity : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        LogCapture log;
         scene = new CityScene(ShippedCityFile());
         scene->Raise();
+        warnings = log.Count(LogLevel::Warning) + log.Count(LogLevel::Error);
     }
     static void TearDownTestSuite() {
         delete scene;
         scene = nullptr;
     }
     static CityScene* scene;
+    static int warnings;
 };
 CityScene* ShippedCity::scene = nullptr;
+int ShippedCity::warnings = 0;
 
 TEST_F(ShippedCity, StandsWithEightByEightBlocksOfEveryDistrictOnItsHills) {
     ASSERT_TRUE(scene->city->done) << scene->city->error;
+    EXPECT_EQ(warnings, 0) << "raised without a warning or an error line";
     EXPECT_GE(scene->city->cells, 64);
     int districts[3] = {0, 0, 0};
     for (const Ref<GraphCell>& c : scene->graph->cells)
@@ -257,7 +262,10 @@ TEST_F(ShippedCity, EveryRoadHasAMeshAndEveryJunctionAPatchBothWithColliders) {
         ASSERT_NE(collider, nullptr);
         EXPECT_TRUE(collider->mesh) << n->name;
         if (n->adjacentNodes.size() >= 3) {
-            EXPECT_NE(patch->FindChild("StopSigns"), nullptr) << n->name;
+            const SceneObject* signs = patch->FindChild("StopSigns");
+            ASSERT_NE(signs, nullptr) << n->name;
+            EXPECT_NE(signs->FindChild("StopLines"), nullptr) << n->name;
+            EXPECT_NE(signs->FindChild("SignPlates"), nullptr) << n->name;
         }
     }
 }
