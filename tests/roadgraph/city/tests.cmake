@@ -19,3 +19,10 @@ if(TARGET korvel)
     TIMEOUT 300
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=2${korvel_city_asan_options}")
 endif()
+
+# The shipped city is what its one command writes.
+if(NOT KORVEL_TESTS_ONLY)  # the tools are built with everything else
+  add_test(NAME roadgraph.shipped_city_regenerates
+    COMMAND sh -c "\"$<TARGET_FILE:korvel-city>\" --out \"$1\" --seed 7 --blocks 8 --block-size 110 --downtown 0.45 --industrial 0.15 --hills 70 && cmp \"$1\" \"$2\"; status=$?; rm -f \"$1\"; exit $status"
+      sh ${CMAKE_CURRENT_BINARY_DIR}/regenerated.city.json ${PROJECT_SOURCE_DIR}/assets/cities/korvel.city.json)
+endif()
