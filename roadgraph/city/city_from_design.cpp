@@ -75,7 +75,8 @@ void CityFromDesign::EveryFrame() {
     if (lastShare_ > 0) {
         const double frame = std::chrono::duration<double, std::milli>(now - lastStart_).count();
         const double rest = std::max(frame - lastShare_, 0.0) / lastShare_;
-        overhead_ = 0.5 * overhead_ + 0.5 * std::min(rest, 50.0);
+        // Quick to rise, slow to fall: a cheap frame does not invite a costly one.
+        overhead_ = std::max(std::min(rest, 50.0), 0.85 * overhead_);
     }
     const double share = std::max(frameBudget / (1 + overhead_), kLeastShare);
     lastStart_ = now;
@@ -248,17 +249,26 @@ bool CityFromDesign::Step() {
         case Stage::kStopSigns:
             if (next_ >= g->masterGraph.size()) {
                 stage_ = Stage::kCircuits;
+                next_ = 0;
                 return true;
             }
             PutUpStopSigns(*g, next_++);
             return true;
         case Stage::kCircuits:
-            if (makeCircuits) MakeCircuits();
+            if (makeCircuits && plannedCircuits_.empty() && next_ == 0) {
+                plannedCircuits_ = PlanCircuits();
+                circuits_ = &object().scene().CreateObject("Circuits");
+            }
+            if (next_ < plannedCircuits_.size()) {
+                MakeCircuit(plannedCircuits_[next_++]);
+                return true;
+            }
+            plannedCircuits_.clear();
             g->DisableNodeGraphics();
             stage_ = Stage::kStatic;
             next_ = 0;
             order_ = HierarchyOrder(g->object());
-            return false;  // the new objects get a frame
+            return true;
         case Stage::kStatic: {
             // A batch of objects a step: renderers marked static, meshes into the digest.
             const std::size_t end = std::min(next_ + kObjectsPerStep, order_.size());
@@ -286,8 +296,8 @@ bool CityFromDesign::Step() {
     return false;
 }
 
-void CityFromDesign::MakeCircuits() {
-    TesmoGraph& g = *graph;
+std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
+    const TesmoGraph& g = *graph;
     CircuitNetwork net;
     std::unordered_map<std::string, int> index;
     for (const Ref<TesmoNode>& n : g.masterGraph) {
@@ -306,23 +316,22 @@ void CityFromDesign::MakeCircuits() {
             if (n) block.push_back(index[n->name]);
         net.blocks.push_back(std::move(block));
     }
-    SceneObject& holder = object().scene().CreateObject("Circuits");
-    circuits_ = &holder;
-    int blockNumber = 0, tourNumber = 0;
-    for (const TrafficCircuit& c : CityCircuits(net)) {
-        SceneObject& route =
-            object().scene().CreateObject(c.tour ? "Tour" + std::to_string(tourNumber++)
-                                                 : "Block" + std::to_string(blockNumber++),
-                                          &holder);
-        for (std::size_t i = 0; i < c.points.size(); ++i)
-            object()
-                .scene()
-                .CreateObject("Waypoint" + std::to_string(i), &route)
-                .placement()
-                .SetPosition(c.points[i]);
-        route.AddComponent<WaypointCircuit>();
-        ++circuits;
-    }
+    return CityCircuits(net);
+}
+
+void CityFromDesign::MakeCircuit(const TrafficCircuit& c) {
+    SceneObject* holder = circuits_.get();
+    if (!holder) return;
+    Scene& scene = object().scene();
+    SceneObject& route = scene.CreateObject(
+        c.tour ? "Tour" + std::to_string(tours_++) : "Block" + std::to_string(circuits - tours_),
+        holder);
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+        scene.CreateObject("Waypoint" + std::to_string(i), &route)
+            .placement()
+            .SetPosition(c.points[i]);
+    route.AddComponent<WaypointCircuit>();
+    ++circuits;
 }
 
 void CityFromDesign::Count() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/component_api.h"
+#include "roadgraph/city/city_circuits.h"
 #include "roadgraph/city/city_design.h"
 #include "roadgraph/city/city_digest.h"
 #include "roadgraph/tesmo_graph.h"
@@ -75,7 +76,8 @@ class CityFromDesign : public Component {
     bool Step();  // one piece of work; false when the stage has to wait for the next frame
     void Refuse(std::string reason);
     void Count();
-    void MakeCircuits();
+    std::vector<TrafficCircuit> PlanCircuits() const;
+    void MakeCircuit(const TrafficCircuit& circuit);
     bool CellsBusy() const;
 
     Stage stage_ = Stage::kRead;
@@ -85,6 +87,8 @@ class CityFromDesign : public Component {
     List<NodeCycle> cycles_;
     std::vector<const SceneObject*> order_;  // the city's objects, for marking and the digest
     CityDigester digester_;
+    std::vector<TrafficCircuit> plannedCircuits_;
+    int tours_ = 0;
     Ref<SceneObject> terrain_, circuits_;
     // What the rest of a frame costs for each millisecond of raising (the physics picking up
     // new colliders, drawing what was made), learnt as the raising goes: each frame's share
