@@ -43,24 +43,17 @@ std::string CityDigester::Hex() const {
     return text;
 }
 
-std::vector<const SceneObject*> HierarchyOrder(const SceneObject& root) {
-    std::vector<const SceneObject*> order;
-    std::vector<const SceneObject*> stack{&root};
+std::vector<SceneObject*> HierarchyOrder(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
     while (!stack.empty()) {
-        const SceneObject* o = stack.back();
+        SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
         const auto& children = o->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
     return order;
-}
-
-std::string CityDigest(const SceneObject& graphObject, const SceneObject* terrain) {
-    CityDigester d;
-    for (const SceneObject* o : HierarchyOrder(graphObject)) d.AddMeshes(*o);
-    if (terrain) d.AddTerrain(*terrain);
-    return d.Hex();
 }
 
 }  // namespace korvel

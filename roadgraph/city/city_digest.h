@@ -1,6 +1,7 @@
-// A digest of a raised city: every mesh held under the graph's object (roads, junctions,
-// cells, buildings, dressing) in hierarchy order, with positions rounded to millimetres, and
-// the terrain's heights. The same design gives the same digest on every machine.
+// A digest of a raised city, fed piece by piece: every mesh held under the graph's object
+// (roads, junctions, cells, buildings, dressing) in hierarchy order, with positions rounded
+// to millimetres, and the terrain's heights. The same design gives the same digest on every
+// machine.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,6 @@ class CityDigester {
 };
 
 // The object and everything below it, parents before children, in child order.
-std::vector<const SceneObject*> HierarchyOrder(const SceneObject& root);
-
-std::string CityDigest(const SceneObject& graphObject, const SceneObject* terrain);
+std::vector<SceneObject*> HierarchyOrder(SceneObject& root);
 
 }  // namespace korvel

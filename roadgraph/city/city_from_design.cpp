@@ -65,7 +65,10 @@ void CityFromDesign::BeforeFirstFrame() {
 }
 
 void CityFromDesign::OnDestroy() {
-    if (stage_ != Stage::kDone) CityWorkBudget::End();
+    if (stage_ == Stage::kDone) return;
+    CityWorkBudget::End();
+    // The graph outlives this loader: it must not keep calling into it.
+    if (TesmoGraph* g = graph.get()) g->prepareCell = nullptr;
 }
 
 void CityFromDesign::EveryFrame() {
@@ -267,13 +270,15 @@ bool CityFromDesign::Step() {
             g->DisableNodeGraphics();
             stage_ = Stage::kStatic;
             next_ = 0;
-            order_ = HierarchyOrder(g->object());
+            for (SceneObject* o : HierarchyOrder(g->object())) order_.emplace_back(o);
             return true;
         case Stage::kStatic: {
             // A batch of objects a step: renderers marked static, meshes into the digest.
             const std::size_t end = std::min(next_ + kObjectsPerStep, order_.size());
             for (; next_ < end; ++next_) {
-                SceneObject& o = const_cast<SceneObject&>(*order_[next_]);
+                SceneObject* found = order_[next_].get();
+                if (!found) continue;  // gone since the order was taken
+                SceneObject& o = *found;
                 if (markStatic)
                     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) r->isStatic = true;
                 digester_.AddMeshes(o);

@@ -85,7 +85,7 @@ class CityFromDesign : public Component {
     std::vector<Ref<TesmoNode>> made_;  // graph node of each design node
     std::size_t next_ = 0;
     List<NodeCycle> cycles_;
-    std::vector<const SceneObject*> order_;  // the city's objects, for marking and the digest
+    std::vector<Ref<SceneObject>> order_;  // the city's objects, for marking and the digest
     CityDigester digester_;
     std::vector<TrafficCircuit> plannedCircuits_;
     int tours_ = 0;

@@ -340,3 +340,15 @@ TEST(CityFromDesign, DistrictTemplatesStandOnTheLotsWhenTheGraphHasThem) {
     EXPECT_GT(copies, 9);
     Resources::Clear();
 }
+
+TEST(CityFromDesign, ALoaderDestroyedHalfWayLeavesTheGraphUsable) {
+    test_support::TempFolder folder;
+    CityScene s(WriteDesign(folder, SmallDesign()), 0.5f);
+    for (int i = 0; i < 400 && s.graph->cells.empty(); ++i) s.engine.Frame(1.0f / 60);
+    ASSERT_FALSE(s.graph->cells.empty()) << "stopped while the blocks are being made";
+    s.engine.scene().DestroyAtOnce(s.city->object());
+    // The designer goes on editing: new cells are made without the loader.
+    s.graph->UpdateCells(s.graph->FindCycles());
+    for (int i = 0; i < 50; ++i) s.engine.Frame(1.0f / 60);
+    EXPECT_EQ(s.graph->cells.size(), 9u);
+}
