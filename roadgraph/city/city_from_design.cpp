@@ -243,11 +243,21 @@ bool CityFromDesign::Step() {
             return true;
         case Stage::kDressing:
             if (next_ >= g->roads.size()) {
-                stage_ = Stage::kStopSigns;
+                stage_ = Stage::kParks;
                 next_ = 0;
                 return true;
             }
             DressRoad(*g, next_++, pathLightSpacing, design_->generation);
+            return true;
+        case Stage::kParks:
+            if (next_ >= g->cells.size()) {
+                stage_ = Stage::kStopSigns;
+                next_ = 0;
+                return true;
+            }
+            if (auto* cell = dynamic_cast<TesmoCell*>(g->cells[next_].get()))
+                PlantBlock(*cell, design_->generation.edgeOffset);
+            ++next_;
             return true;
         case Stage::kStopSigns:
             if (next_ >= g->masterGraph.size()) {

@@ -67,6 +67,7 @@ class CityFromDesign : public Component {
         kCells,
         kBuildings,
         kDressing,
+        kParks,
         kStopSigns,
         kCircuits,
         kStatic,

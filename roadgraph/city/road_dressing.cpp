@@ -9,8 +9,10 @@
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_meshes.h"
+#include "roadgraph/city/block_inset.h"
 #include "roadgraph/city/city_random.h"
 #include "roadgraph/city/road_junction.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/city/tesmo_road_mesh.h"
 #include "roadgraph/tesmo_graph.h"
 
@@ -38,6 +40,10 @@ const char* const kPartName[kPartCount] = {"Poles",   "Lamps", "SignPlates", "Tr
                                            "Benches", "Bins",  "Hydrants",   "StopLines"};
 
 using PartMeshes = std::map<Part, Mesh>;
+
+constexpr float kParkClearance = 3;       // metres a park tree keeps from lots and pavements
+constexpr float kParkSpacing = 10;        // metres between park trees
+constexpr float kPavementHeight = 0.15f;  // the cells' surface above the road
 
 // A box of `size` turned `yaw` degrees about y (clockwise from above) and centred at `at`.
 void AppendBox(Mesh& into, Vector3 at, Vector3 size, float yaw) {
@@ -81,21 +87,34 @@ void StopSign(PartMeshes& m, Vector3 foot, Vector3 facing) {
               yaw);
 }
 
+void Tree(PartMeshes& m, CityRandom& random, Vector3 foot) {
+    const float h = static_cast<float>(random.Range(2.2, 3.2));
+    AppendBox(m[kTrunk], foot + Vector3{0, h * 0.5f, 0}, {0.3f, h, 0.3f}, 0);
+    const float crown = static_cast<float>(random.Range(2.2, 3.4));
+    AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.4f, 0}, {crown, crown * 0.9f, crown},
+              45);
+    AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.5f, 0},
+              {crown * 0.8f, crown * 1.1f, crown * 0.8f}, 0);
+}
+
+bool InsidePlan(const std::vector<Vector2z>& polygon, Vector2z p) {
+    bool in = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Vector2z a = polygon[i], b = polygon[j];
+        if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
 void Clutter(PartMeshes& m, CityRandom& random, Vector3 foot, Vector3 along) {
     const float yaw = Yaw(along);
     switch (random.RangeInclusive(0, 5)) {
         case 0:
         case 1:
-        case 2: {  // a tree
-            const float h = static_cast<float>(random.Range(2.2, 3.2));
-            AppendBox(m[kTrunk], foot + Vector3{0, h * 0.5f, 0}, {0.3f, h, 0.3f}, 0);
-            const float crown = static_cast<float>(random.Range(2.2, 3.4));
-            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.4f, 0},
-                      {crown, crown * 0.9f, crown}, 45);
-            AppendBox(m[kFoliage], foot + Vector3{0, h + crown * 0.5f, 0},
-                      {crown * 0.8f, crown * 1.1f, crown * 0.8f}, 0);
+        case 2:
+            Tree(m, random, foot);
             break;
-        }
         case 3:  // a bench along the kerb
             AppendBox(m[kWood], foot + Vector3{0, 0.45f, 0}, {0.5f, 0.08f, 1.8f}, yaw);
             AppendBox(m[kWood], foot + Vector3{0, 0.8f, 0} - RightOf(along) * 0.22f,
@@ -206,6 +225,51 @@ void DressRoad(TesmoGraph& graph, std::size_t index, float lightSpacing,
             }
         }
     Show(*roadObject, kRoadDressingName, parts);
+}
+
+void PlantBlock(TesmoCell& cell, float edgeOffset) {
+    std::vector<Vector3> cycle;
+    for (const Ref<TesmoNode>& n : cell.cycleNodes)
+        if (n) cycle.push_back(n->position);
+    if (cycle.size() < 3) return;
+    float ground = 0;
+    for (Vector3 p : cycle) ground += p.y / static_cast<float>(cycle.size());
+    // The block's inside, well clear of the pavements, and the lots as plan polygons.
+    const BlockInset inside = InsetBlock(cycle, cell.roadWidth + 2 * (edgeOffset + kParkClearance));
+    if (!inside.ok()) return;
+    std::vector<std::vector<Vector2z>> lots;
+    for (const TesmoLot& lot : cell.lots) {
+        std::vector<Vector2z> print;
+        for (Vector3 q : lot.lotPrint) print.push_back({q.x, q.z});
+        if (print.size() >= 3) lots.push_back(std::move(print));
+    }
+    auto clear = [&](Vector2z p) {
+        for (const std::vector<Vector2z>& lot : lots) {
+            if (InsidePlan(lot, p)) return false;
+            for (std::size_t i = 0; i < lot.size(); ++i)
+                if (DistanceToSegment(p, lot[i], lot[(i + 1) % lot.size()]) < kParkClearance)
+                    return false;
+        }
+        return true;
+    };
+    CityRandom random(static_cast<std::int64_t>(cell.seedValue) * 31 + 17);
+    PartMeshes parts;
+    for (const PlanPolygon& piece : inside.pieces) {
+        float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+        for (Vector2z q : piece) {
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minZ = std::min(minZ, q.z), maxZ = std::max(maxZ, q.z);
+        }
+        const std::vector<Vector2z> outline(piece.begin(), piece.end());
+        for (float z = minZ + kParkSpacing * 0.5f; z < maxZ; z += kParkSpacing)
+            for (float x = minX + kParkSpacing * 0.5f; x < maxX; x += kParkSpacing) {
+                const Vector2z p{x + static_cast<float>(random.Range(-2, 2)),
+                                 z + static_cast<float>(random.Range(-2, 2))};
+                if (!InsidePlan(outline, p) || !clear(p) || random.Unit() < 0.25) continue;
+                Tree(parts, random, {p.x, ground + kPavementHeight, p.z});
+            }
+    }
+    Show(cell.object(), kParkName, parts);
 }
 
 void PutUpStopSigns(TesmoGraph& graph, std::size_t index) {

@@ -13,10 +13,12 @@
 
 namespace korvel {
 
+class TesmoCell;
 class TesmoGraph;
 
 inline constexpr const char* kRoadDressingName = "Dressing";
 inline constexpr const char* kStopSignsName = "StopSigns";
+inline constexpr const char* kParkName = "Park";
 
 // Dresses graph.roads[road] (lights and clutter), or puts up the stop signs of
 // graph.masterGraph[node] (nothing for an index out of range or a node of fewer than three
@@ -24,5 +26,7 @@ inline constexpr const char* kStopSignsName = "StopSigns";
 void DressRoad(TesmoGraph& graph, std::size_t road, float lightSpacing,
                const DesignGeneration& generation);
 void PutUpStopSigns(TesmoGraph& graph, std::size_t node);
+// Plants trees in the middle of a block that its lots leave unbuilt (a park under "Park").
+void PlantBlock(TesmoCell& cell, float edgeOffset);
 
 }  // namespace korvel

@@ -284,6 +284,19 @@ TEST_F(ShippedCity, EveryBlockHasLotsAndEveryLotABuildingClearOfRoadsAndOfEachOt
             prints.push_back(&lot.footPrint);
         }
     }
+    // Parks fill the middles of blocks that the lots leave unbuilt, never a lot.
+    int parks = 0;
+    for (const Ref<GraphCell>& c : scene->graph->cells) {
+        const SceneObject* park = c->object().FindChild("Park");
+        const SceneObject* trunks = park ? park->FindChild("Trunks") : nullptr;
+        if (!trunks) continue;
+        ++parks;
+        const auto& cell = static_cast<const TesmoCell&>(*c);
+        for (Vector3 v : trunks->GetComponent<MeshHolder>()->mesh.vertices)
+            for (const TesmoLot& lot : cell.lots)
+                ASSERT_FALSE(Inside(lot.lotPrint, v)) << "a park tree on a lot";
+    }
+    EXPECT_GT(parks, 8);
     // Buildings of neighbouring lots only can meet: compare those whose first corners are near.
     for (std::size_t i = 0; i < prints.size(); ++i)
         for (std::size_t j = i + 1; j < prints.size(); ++j) {
