@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <unordered_set>
 
+#include "engine/render/image.h"
 #include "engine/scene/scene_file.h"
 
 namespace korvel {
@@ -119,8 +121,9 @@ void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
 void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
     Object(j, path,
            {"origin", "size", "resolution", "seed", "hillHeight", "hillScale", "plateau",
-            "plateauHeight", "smoothBorder"});
+            "plateauHeight", "smoothBorder", "heightMap"});
     t.present = true;
+    Optional(j, "heightMap", path, t.heightMap, Text);
     Optional(j, "origin", path, t.origin,
              [](const Json& v, const std::string& at) { return Point(v, at); });
     if (auto it = j.find("size"); it != j.end()) {
@@ -264,6 +267,39 @@ CityDesign Read(const Json& doc) {
     return d;
 }
 
+// The height map's samples, bilinearly resampled to the terrain's resolution.
+void ReadHeightMap(DesignTerrain& t, const std::string& source) {
+    const std::string at = "/terrain/heightMap";
+    const std::filesystem::path name(t.heightMap);
+    // Only a file in the design's own folder (or below it).
+    if (name.is_absolute() || name.empty()) Refuse(at, "expected a file name beside the design");
+    for (const auto& part : name)
+        if (part == "..") Refuse(at, "expected a file name beside the design");
+    const std::filesystem::path file = std::filesystem::path(source).parent_path() / name;
+    const Image image = ReadImage(file.string());
+    if (!image.IsValid()) Refuse(at, "cannot read the image " + file.string());
+    const int n = t.resolution;
+    t.mapHeights.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
+    auto grey = [&](int x, int y) {
+        return image.At(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1)).r;
+    };
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            const float fx = static_cast<float>(column) / static_cast<float>(n - 1) *
+                             static_cast<float>(image.width - 1);
+            // Image rows run top to bottom, terrain rows along +z: the bottom row is row 0.
+            const float fy = (1 - static_cast<float>(row) / static_cast<float>(n - 1)) *
+                             static_cast<float>(image.height - 1);
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+            const float top = grey(x0, y0) + (grey(x0 + 1, y0) - grey(x0, y0)) * tx;
+            const float bottom = grey(x0, y0 + 1) + (grey(x0 + 1, y0 + 1) - grey(x0, y0 + 1)) * tx;
+            t.mapHeights[static_cast<std::size_t>(row) * static_cast<std::size_t>(n) +
+                         static_cast<std::size_t>(column)] =
+                std::clamp(top + (bottom - top) * ty, 0.0f, 1.0f);
+        }
+}
+
 Json ToJson(Vector3 v) {
     return Json::array({v.x, v.y, v.z});
 }
@@ -286,7 +322,9 @@ Json ParametersJson(const CellParameters& p) {
 CityDesignResult ReadCityDesign(const Json& document, const std::string& source) {
     CityDesignResult result;
     try {
-        result.design = Read(document);
+        CityDesign design = Read(document);
+        if (!design.terrain.heightMap.empty()) ReadHeightMap(design.terrain, source);
+        result.design = std::move(design);
     } catch (const Refusal& r) {
         result.error = source + ": " + r.path + ": " + r.reason;
     }
@@ -346,6 +384,7 @@ Json WriteCityDesign(const CityDesign& d) {
                           {"plateau", {t.plateau[0], t.plateau[1], t.plateau[2], t.plateau[3]}},
                           {"plateauHeight", t.plateauHeight},
                           {"smoothBorder", t.smoothBorder}};
+        if (!t.heightMap.empty()) doc["terrain"]["heightMap"] = t.heightMap;
     }
     const DesignGeneration& g = d.generation;
     doc["generation"] = {{"downtownPrefabs", g.downtownPrefabs},

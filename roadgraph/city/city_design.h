@@ -13,7 +13,8 @@
 //
 // Reading refuses the whole file on the first fault with "file: /json/path: reason": unknown
 // keys, wrong types, numbers that are not finite or out of range, duplicate or unknown node
-// names, roads from a node to itself.
+// names, roads from a node to itself, a height map that is not a readable image beside the
+// file (a path that leaves the design's folder is refused).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,10 @@ struct DesignTerrain {
     float plateau[4] = {0, 0, 0, 0};
     float plateauHeight = 0;
     float smoothBorder = 6;  // samples of blending between plateau and hills
+    // A grey PNG beside the design file in place of the hills: black is origin.y, white
+    // origin.y + size.y, resampled to resolution x resolution. Read with the design.
+    std::string heightMap;
+    std::vector<float> mapHeights;  // normalised, row by row; empty without a height map
 };
 
 struct DesignGeneration {

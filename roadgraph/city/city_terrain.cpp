@@ -54,6 +54,8 @@ float CityGroundHeight(const DesignTerrain& t, float x, float z) {
 
 std::vector<float> CityTerrainHeights(const DesignTerrain& t) {
     const int n = std::max(t.resolution, 2);
+    if (t.mapHeights.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
+        return t.mapHeights;
     std::vector<float> heights(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
     for (int row = 0; row < n; ++row)
         for (int column = 0; column < n; ++column) {

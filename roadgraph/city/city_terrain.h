@@ -10,10 +10,11 @@
 
 namespace korvel {
 
-// resolution x resolution samples, row by row (row along z, column along x).
+// resolution x resolution samples, row by row (row along z, column along x); the height
+// map's samples when the design has one.
 std::vector<float> CityTerrainHeights(const DesignTerrain& terrain);
 
-// World height of the design's ground at (x, z), the same rule without the grid.
+// World height of the design's ground at (x, z) by the hill rule (the height map aside).
 float CityGroundHeight(const DesignTerrain& terrain, float x, float z);
 
 }  // namespace korvel

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/render/image.h"
 #include "roadgraph/city/city_circuits.h"
 #include "roadgraph/city/city_design_gen.h"
 #include "roadgraph/city/city_terrain.h"
+#include "tests/engine/settings/temp_folder.h"
 
 using namespace korvel;
 using Json = nlohmann::json;
@@ -130,4 +133,34 @@ TEST(CityCircuits, BlocksAreRunClockwiseInTheRightLaneAndToursGoRoundTheirUnion)
     EXPECT_NEAR(first.points[1].x, 92, 1e-4);
     EXPECT_TRUE(circuits.back().tour);
     EXPECT_EQ(circuits.back().points.size(), 16u);
+}
+
+TEST(CityDesign, AHeightMapBesideTheFileGivesTheTerrainItsHeights) {
+    test_support::TempFolder folder;
+    // 2 x 2 pixels: the top row (far end, +z) white, the bottom row black.
+    Image map = Image::Filled(2, 2, {0, 0, 0, 1});
+    map.Set(0, 0, {1, 1, 1, 1});
+    map.Set(1, 0, {1, 1, 1, 1});
+    ASSERT_TRUE(WritePng((folder / "hills.png").string(), map));
+    Json j = WriteCityDesign(Small());
+    j["terrain"]["resolution"] = 3;
+    auto read = [&](const std::string& heightMap) {
+        j["terrain"]["heightMap"] = heightMap;
+        const std::string file = (folder / "city.json").string();
+        std::ofstream(file) << j.dump();
+        return ReadCityDesignFile(file);
+    };
+    const CityDesignResult ok = read("hills.png");
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    const std::vector<float> h = CityTerrainHeights(ok.design->terrain);
+    ASSERT_EQ(h.size(), 9u);
+    EXPECT_FLOAT_EQ(h[0], 0);        // row 0, the near end: black
+    EXPECT_NEAR(h[4], 0.5f, 0.01f);  // the middle: half way
+    EXPECT_FLOAT_EQ(h[8], 1);        // the far end: white
+    EXPECT_EQ(WriteCityDesign(*ok.design)["terrain"]["heightMap"], "hills.png");
+    for (const char* bad : {"missing.png", "../hills.png", "/etc/hosts"}) {
+        const CityDesignResult refused = read(bad);
+        EXPECT_FALSE(refused.ok()) << bad;
+        EXPECT_NE(refused.error.find(": /terrain/heightMap: "), std::string::npos) << refused.error;
+    }
 }
