@@ -1,6 +1,9 @@
 #include "game/city/city_traffic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "packages/waypoints/waypoint_circuit.h"
 #include "world/waypoint_route.h"
@@ -13,8 +16,20 @@ void CityTraffic::EveryFrame() {
     if (!holder || holder->children().empty()) return;  // the city is still being raised
     done_ = true;
     const int step = std::max(1, everyNth);
+    std::vector<SceneObject*> order = holder->children();
+    if (near) {
+        const Vector3 at = near->placement().position();
+        auto distance = [&at](SceneObject* o) {
+            const auto* c = o->GetComponent<WaypointCircuit>();
+            if (!c) return std::numeric_limits<float>::max();
+            const Vector3 p = c->GetRoutePosition(c->NearestDistance(at));
+            return std::hypot(p.x - at.x, p.z - at.z);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](SceneObject* a, SceneObject* b) { return distance(a) < distance(b); });
+    }
     int index = 0;
-    for (SceneObject* circuit : holder->children()) {
+    for (SceneObject* circuit : order) {
         if (routes >= maxRoutes) break;
         if (index++ % step != 0 || !circuit->GetComponent<WaypointCircuit>()) continue;
         const auto& waypoints = circuit->children();
@@ -32,7 +47,8 @@ void CityTraffic::EveryFrame() {
 }
 
 void CityTraffic::Describe(Fields<CityTraffic>& f) {
-    f.Field("circuitsName", &CityTraffic::circuitsName).Field("everyNth", &CityTraffic::everyNth);
+    f.Field("circuitsName", &CityTraffic::circuitsName).Field("near", &CityTraffic::near);
+    f.Field("everyNth", &CityTraffic::everyNth);
     f.Field("maxRoutes", &CityTraffic::maxRoutes).Field("botsPerRoute", &CityTraffic::botsPerRoute);
     f.Field("spawnDelay", &CityTraffic::spawnDelay).Field("laneOffset", &CityTraffic::laneOffset);
     f.Field("spawnPointsPerRoute", &CityTraffic::spawnPointsPerRoute).Field("routes", &CityTraffic::routes);

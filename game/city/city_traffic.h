@@ -1,6 +1,7 @@
 // Puts traffic on a city raised at load: once the city's traffic circuits stand (the children
-// of the object named `circuitsName`, each with a WaypointCircuit), every `everyNth` of them gets
-// a traffic route with `botsPerRoute` bots, spawning at a few of its own waypoints. The routes
+// of the object named `circuitsName`, each with a WaypointCircuit), every `everyNth` of them —
+// nearest to `near` first, when set, so the player meets the traffic — gets a traffic route with
+// `botsPerRoute` bots, spawning at a few of its own waypoints. The routes
 // draw their bots from the scene's Traffic switch and run only while it is on.
 #pragma once
 
@@ -13,6 +14,7 @@ namespace korvel {
 class CityTraffic : public Component {
 public:
     std::string circuitsName = "Circuits";
+    Ref<SceneObject> near;
     int everyNth = 3;         // 1: a route on every circuit
     int maxRoutes = 12;       // at most this many routes
     int botsPerRoute = 2;

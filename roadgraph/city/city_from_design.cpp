@@ -270,13 +270,17 @@ bool CityFromDesign::Step() {
         case Stage::kCircuits:
             if (makeCircuits && plannedCircuits_.empty() && next_ == 0) {
                 plannedCircuits_ = PlanCircuits();
+                // Hidden (and so not found by name) until every circuit stands, so whoever waits
+                // for the circuits finds them all at once.
                 circuits_ = &object().scene().CreateObject("Circuits");
+                circuits_->SetActive(false);
             }
             if (next_ < plannedCircuits_.size()) {
                 MakeCircuit(plannedCircuits_[next_++]);
                 return true;
             }
             plannedCircuits_.clear();
+            if (circuits_) circuits_->SetActive(true);
             g->DisableNodeGraphics();
             stage_ = Stage::kStatic;
             next_ = 0;

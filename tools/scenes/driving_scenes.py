@@ -103,23 +103,45 @@ MODES = {
     },
 }
 
-# The player's cars: card name, template, and the figures the selection screen shows.
+# The player's cars: card name, template, what the selection screen says of it, and its figures.
 CARS = [
-    ("Comet", "Cars/PlayerCar", "A light hatchback: quick off the line, easy to place."),
-    ("Vanguard", "Cars/PlayerCar", "A saloon with a long wheelbase: steady at speed."),
-    ("Ridge", "Cars/PlayerCar", "A high pickup: slow to turn, hard to stop."),
+    ("Comet", "Cars/PlayerCar", "The city hatchback: light, forgiving, easy to place.",
+     "Acceleration 3/5   Top speed 3/5   Grip 3/5"),
+    ("Arrow", "Cars/SportsCar", "A low coupe: quick, sharp, and it bites back.",
+     "Acceleration 5/5   Top speed 5/5   Grip 4/5"),
+    ("Ridge", "Cars/PickupCar", "A high pickup: heavy and steady, slow to turn.",
+     "Acceleration 2/5   Top speed 3/5   Grip 2/5"),
 ]
+
+# Traffic: the bot templates, and how the city's circuits are used.
+BOTS = ["template:Cars/BotSaloon", "template:Cars/BotTaxi", "template:Cars/BotVan", "template:Cars/BotBus",
+        "template:Cars/BotCar"]
+
+# The shipped city, moved so that the start (the origin) is the right-hand lane of its middle
+# avenue, heading north; the avenue runs straight on for about 850 m.
+CITY = {"designFile": "cities/korvel.city.json", "offset": [-445, 0, -25]}
+SKY = [0.7, 0.77, 0.86]
+
+
+def template_look(template):
+    """The style and colour of a car template's CarModel, for the selection stage's models."""
+    path = os.path.join(HERE, "..", "..", "assets", "resources", template + ".template.json")
+    text = "\n".join(line for line in open(path) if not line.lstrip().startswith("//"))
+    for c in json.loads(text)["object"]["components"]:
+        if c["type"] == "CarModel":
+            return c.get("fields", {})
+    return {}
 
 
 def selection(mode):
     m = MODES[mode]
     cards = []
-    for i, (name, _, blurb) in enumerate(CARS):
-        path = "UI/Select/Cards/Card%d" % i
+    for i, (name, _, blurb, figures) in enumerate(CARS):
         cards.append(obj("Card%d" % i, [], [
-            label("Name", name, anchor("tl", 40, 150, 520, 60), size=44, color=WHITE),
-            label("Blurb", blurb, anchor("tl", 40, 210, 520, 60), size=20, color=SOFT),
-        ], active=i == 0))
+            label("Name", name, anchor("tl", 40, 140, 520, 60), size=44, color=WHITE),
+            label("Blurb", blurb, anchor("tl", 40, 200, 520, 30), size=20, color=SOFT),
+            label("Figures", figures, anchor("tl", 40, 234, 540, 30), size=18, color=GOLD),
+        ], active=False))
     return obj("Select", [], [
         panel("Panel", anchor("tl", 16, 16, 600, 688)),
         label("Mode", m["title"].upper(), anchor("tl", 40, 40, 520, 40), size=22, color=GOLD),
@@ -190,6 +212,9 @@ def hud(mode):
         button("Take", "UI/Game/Take", "Take", anchor("b", 0, 110, 200, 64), "Game", "KorvelGame", "PickItem",
                size=24, color=GOLD, active=False),
         obj("Checkpoints", []),
+        windshield(),
+        button("Clear", "UI/Game/Clear", "", anchor("br", 300, 40, 92, 92), "UI/Game/Windshield", "Windshield",
+               "ClearDirt", sprite="Sprites/button_clear", active=False),
     ])
 
 
@@ -206,19 +231,94 @@ def end_screen():
     ], active=False)
 
 
+def prop(name, x, z, kind):
+    """A cone or a crate at the kerb: it stands until a car comes close, then falls about."""
+    size, colour, mass = {"cone": ([0.45, 0.8, 0.45], [1, 0.45, 0.1], 4), "crate": ([1, 1, 1], [0.55, 0.4, 0.25], 15)}[kind]
+    return obj(name, [comp("MeshHolder", primitive="Cube"), comp("MeshRenderer"), comp("BoxCollider"),
+                      comp("RigidBody", isKinematic=True, mass=mass), comp("ActivateOnCollision", triggerRadius=2.5)],
+               position=[x, size[1] / 2, z], scale=size)
+
+
+def fog_zone(name, z, colour, density):
+    return obj(name, [comp("BoxCollider", isTrigger=True),
+                      comp("FogTrigger", fogColor=colour, targetDensity=density, changeTimeSpeed=0.8)],
+               position=[-5, 3, z], scale=[22, 6, 12])
+
+
+def world_objects(mode):
+    """The city and what lives in it, outside the game's World container (raised at load)."""
+    placers = []
+    if mode == "collect":
+        placers.append(comp("PlaceAlongCircuit", near="Cars", minLength=600, startDistance=60,
+                            targets=["World/Passengers/Spot%d" % i for i in range(2, 14)]))
+    if mode == "fuel":
+        placers.append(comp("PlaceAlongCircuit", near="Cars", minLength=800, startDistance=120,
+                            targets=["World/Jerrycans/Spot%d" % i for i in range(2, 10)]))
+    return [
+        obj("Floor", [comp("RespawnFloor")]),
+        obj("Look", [comp("SceneRenderSettings", fog=True, fogColor=SKY, fogDensity=0.004,
+                          ambientLight=[0.42, 0.43, 0.48], sky=True, shadows=True)]),
+        obj("Graph", [comp("TesmoGraph")]),
+        obj("City", [comp("CityFromDesign", graph="Graph", **CITY)]),
+        obj("Traffic", [comp("Traffic", botsPrefabs=BOTS)]),
+        obj("City traffic", [comp("CityTraffic", near="Cars", everyNth=2, maxRoutes=10, botsPerRoute=2)]),
+        obj("Placement", placers) if placers else obj("Placement"),
+        obj("Zones", [], [
+            fog_zone("FogBank", 420, [0.76, 0.77, 0.78], 0.03),
+            fog_zone("ClearAir", 620, SKY, 0.004),
+            obj("NorthEnd", [comp("BoxCollider", isTrigger=True), comp("PlayerRespawner", respDistanceFromBorder=60)],
+                position=[-5, 3, 840], rotation=[0, 180, 0], scale=[30, 6, 4]),
+        ]),
+        obj("Props", [], [prop("Cone%d" % i, 4.2, 30 + 6 * i, "cone") for i in range(4)] +
+            [prop("Crate0", 4.0, 120, "crate"), prop("Crate1", 4.0, 121.2, "crate")]),
+    ]
+
+
 def world(mode):
-    """The city and the mode's objects in it (placeholder track until the city stands)."""
+    """The game's own objects, shown when a game opens: the first two on the avenue ahead."""
     items = []
     if mode == "collect":
-        items = [obj("Passengers", [], [obj("Spot%d" % i, template="Items/PassengerSpot", position=[0, 0, 20 + 25 * i])
-                                        for i in range(3)])]
+        items = [obj("Passengers", [], [obj("Spot%d" % i, template="Items/PassengerSpot",
+                                            position=[0, 0, [40, 90][i]] if i < 2 else [0, -50, 0])
+                                        for i in range(14)])]
     if mode == "fuel":
-        items = [obj("Jerrycans", [], [obj("Spot%d" % i, template="Items/JerrycanSpot", position=[0, 0, 40 + 60 * i])
-                                       for i in range(3)])]
+        items = [obj("Jerrycans", [], [obj("Spot%d" % i, template="Items/JerrycanSpot",
+                                           position=[0, 0, [150, 320][i]] if i < 2 else [0, -50, 0])
+                                       for i in range(10)])]
     if mode == "checkpoints":
-        items = [obj("Gates", [], [obj("Gate%d" % i, template="Track/Checkpoint", position=[0, 0, 30 * (i + 1)])
+        items = [obj("Gates", [], [obj("Gate%d" % i, template="Track/Checkpoint", position=[0, 0, 60 + 75 * i])
                                    for i in range(10)])]
-    return obj("World", [], [obj("Road", template="Track/Road")] + items, active=False)
+    return obj("World", [], items, active=False)
+
+
+def windshield():
+    """Dirt on the glass and the wipers, seen from the driver's seat (the inside view)."""
+    wiper = lambda name, x: obj(name, [comp("SpriteWidget", sprite="Sprites/wiper_blade", pivot=[0.5, 0]),
+                                       comp("WidgetAnchor", anchorMin=[x, 0.985], anchorMax=[x, 0.985],
+                                            offsetMin=[-7, 0], offsetMax=[7, 470])], rotation=[0, 0, 90])
+    return obj("Windshield", [comp("Windshield", sprites=["Sprites/dirt_splat_0", "Sprites/dirt_splat_1",
+                                                          "Sprites/dirt_splat_2"],
+                                   DirtPrefab="template:Windshield/DirtSpot", DirtParent="UI/Game/Windshield/Glass",
+                                   wiper=["UI/Game/Windshield/WiperLeft", "UI/Game/Windshield/WiperRight"],
+                                   minTimer=8, maxTimer=16, maxTimerWiper=1.6, MaxCountIteration=2)],
+               [obj("Glass", [comp("WidgetAnchor", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0])]),
+                wiper("WiperLeft", 0.2), wiper("WiperRight", 0.58)], active=False)
+
+
+def stage():
+    """Where the selection screen shows the cars: far from the city, under the same sky."""
+    models = []
+    for i, (_, template, _, _) in enumerate(CARS):
+        look = template_look(template)
+        models.append(obj("Model%d" % i, [comp("CarModel", style=look.get("style", "Hatchback"),
+                                               bodyColor=look.get("bodyColor", [0.8, 0.1, 0.1]))], active=False))
+    return obj("Stage", [], [
+        obj("Camera", [comp("Camera", farClipPlane=80, backgroundColor=SKY)], position=[-3.2, 1.5, -5.2],
+            rotation=[8, 12, 0]),
+        obj("Turntable", [comp("MeshHolder", primitive="Cylinder"), comp("MeshRenderer")],
+            position=[0.6, -0.05, 0], scale=[6, 0.1, 6]),
+        obj("Models", [], models, position=[0.6, 0, 0], rotation=[0, 215, 0]),
+    ], position=[5000, 0, 5000])
 
 
 def scene(mode):
@@ -226,7 +326,7 @@ def scene(mode):
     game = {
         "PlaceForAnimal": "Cars/Car0/PlaceForAnimal", "Models": [],
         "carModels": ["Cars/Car%d" % i for i in range(len(CARS))],
-        "viewsCarInside": ["Cars/Car%d/InsideView" % i for i in range(len(CARS))],
+        "viewsCarInside": ["UI/Game/Windshield" for _ in CARS],
         "vehicleCamera": "Cameras/Outside", "subVehicleCamera": "Cameras/Inside",
         "resetButton": "UI/Game/Reset", "gameWorld": "World", "isOneCarController": False,
         "spaceType": "space2D_and_space3D", "gameType": m["gameType"],
@@ -247,39 +347,38 @@ def scene(mode):
         game["checkpointContainer"] = "UI/Game/Checkpoints"
     game.update(m["fields"])
     cars = [obj("Car%d" % i, template=template, active=False, position=[0, 0.5, 0],
-                children=[obj("PlaceForAnimal", position=[0.4, 0.9, -0.3]), obj("InsideView", active=False)] +
+                children=[obj("PlaceForAnimal", position=[0.4, 0.9, -0.3])] +
                          ([obj("Arrow", position=[0, 2.2, 0])] if mode == "checkpoints" and i == 0 else []))
-            for i, (_, template, _) in enumerate(CARS)]
+            for i, (_, template, _, _) in enumerate(CARS)]
     objects = [
         obj("Game", [comp("KorvelGame", **game)]),
         obj("Screens", [comp("KorvelSelect", selectContainer="UI/Select", gameContainer="UI/Game",
                              endGameContainer="UI/End", select3dContainer="Stage", itemIndex=0,
                              selectItems=["UI/Select/Cards/Card%d" % i for i in range(len(CARS))],
-                             selectItemsModels=[])]),
+                             selectItemsModels=["Stage/Models/Model%d" % i for i in range(len(CARS))])]),
         obj("HUD", [comp("GameUIController", controlsContainer="UI/Game/Controls",
                          accelerometerControls="UI/Game/Controls/Tilt", simpleControls="UI/Game/Controls/Buttons",
                          gearLabel="UI/Game/Gear", distanceLabel="UI/Game/Distance/Metres",
                          speedometerSprite="UI/Game/Needle", speedometerAngles=[132, -132],
-                         buttonTake="UI/Game/Take")]),
+                         buttonTake="UI/Game/Take", buttonClear="UI/Game/Clear")]),
         obj("Score", [comp("BestScore", scoreType=m["scoreType"], bestScoreLabel="UI/Select/Best/Value",
                            currentScoreLabel="UI/End/Current", endGameScoreLabel="UI/End/Score")]),
         obj("Settings", [comp("GameSettings")]),
         obj("Pause", [comp("PauseMenu"), comp("DrivingKeys")]),
-        obj("Traffic", [comp("Traffic")]),
         obj("Sound", [comp("AudioPlayer", oneShotSoundsSource="Sound/OneShots", loopSoundSource="Sound/Loop",
                            sources=["Sound/OneShots", "Sound/Loop"])],
             [obj("OneShots", [comp("AudioSource")]), obj("Loop", [comp("AudioSource")])]),
         obj("Cars", [], cars),
         obj("Cameras", [], [
-            obj("Outside", [comp("VehicleCamera", enabled=False) if False else {"type": "VehicleCamera", "enabled": False},
-                            comp("Camera", farClipPlane=600), comp("AudioListener")],
+            obj("Outside", [{"type": "VehicleCamera", "enabled": False},
+                            comp("Camera", farClipPlane=1500, backgroundColor=SKY), comp("AudioListener")],
                 active=False, position=[0, 3, -6]),
-            obj("Inside", [comp("VehicleCamera", useFixedAnchor=True), comp("Camera", farClipPlane=600)], active=False),
+            obj("Inside", [comp("VehicleCamera", useFixedAnchor=True), comp("Camera", farClipPlane=1500,
+                                                                          backgroundColor=SKY)], active=False),
         ]),
-        obj("Stage", [], [obj("Camera", [comp("Camera", backgroundColor=[0.09, 0.12, 0.2])], position=[0, 2, -2],
-                              rotation=[10, 0, 0]),
-                          obj("Turntable", position=[0, 0, 5])]),
+        stage(),
         obj("Sun", [comp("Light", type="Directional", color=[1, 0.95, 0.85], intensity=1.0)], rotation=[50, 30, 0]),
+    ] + world_objects(mode) + [
         world(mode),
         obj("UI", [], [selection(mode), hud(mode), end_screen()]),
     ]
