@@ -56,6 +56,34 @@ TEST(PlayableGame, FromTheMenuACollectGameIsPlayedToItsEndAndTheMenuComesBack) {
     EXPECT_EQ(Stored(data, "BestScore"), -1);
 }
 
+// The fuel mode runs dry driving up the avenue (its jerrycans on the way), the checkpoint mode is
+// finished by passing its gates, which stand up the same avenue, in order.
+TEST(PlayableGame, TheFuelAndCheckpointModesArePlayedFromTheMenuToTheirEnd) {
+    struct Case {
+        int buttonY;  // the level button's middle, from the top
+        const char* record;
+        int frames;
+        const char* endLine;
+    } cases[] = {{250, "BestScoreLimitedFuel", 5000, "SCORE: "}, {314, "BestScoreCheckpoints", 1500, "Your time: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const TempFolder folder;
+        const std::string data = folder.path().string();
+        const std::string input = WriteTimeline(
+            data, Click(10, 170, c.buttonY) + R"(, {"frame": 40, "tap": "UI/Select/Start"},)"
+                                              R"( {"frame": 50, "key": "w", "down": true})");
+        KorvelRun run = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--dt", "0.05",
+                                      "--frames", std::to_string(c.frames)},
+                                     data);
+        ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+        const nlohmann::json game = DumpedFieldsOf(run.dump, "Game", "KorvelGame");
+        EXPECT_EQ(game["isStart"], false);
+        const std::string line = DumpedFieldsOf(run.dump, "UI/End/Score", "TextLabel").value("text", "");
+        EXPECT_EQ(line.rfind(c.endLine, 0), 0u) << line;
+        EXPECT_GT(Stored(data, c.record), 0);
+    }
+}
+
 TEST(PlayableGame, SettingsChangedInTheMenuAreKeptForTheNextStart) {
     const TempFolder folder;
     const std::string data = folder.path().string();

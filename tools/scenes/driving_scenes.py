@@ -87,7 +87,7 @@ MODES = {
         "scoreType": "BestScore",
         "recordCaption": "Longest drive (m)",
         "rules": "Drive as far as the fuel lasts. Jerrycans along the roads fill the tank.",
-        "fields": {"fuelSlider": "UI/Game/Right/Fuel/Gauge", "fuelValue": 1, "factorFuelDecrease": 1.2,
+        "fields": {"fuelSlider": "UI/Game/Right/Fuel/Gauge", "fuelValue": 1, "factorFuelDecrease": 0.45,
                    "jerrycanValue": 0.4, "jerrycanValueRandom": 0.1, "helpFactorFuelSlider": 0.05, "countFuel": 3,
                    "fuelCountUI": ["UI/Game/Right/Fuel/Tank0", "UI/Game/Right/Fuel/Tank1", "UI/Game/Right/Fuel/Tank2"],
                    "fuel_On": "Sprites/fuel_on", "fuel_Off": "Sprites/fuel_off"},
