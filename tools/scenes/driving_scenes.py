@@ -345,6 +345,8 @@ def scene(mode):
         game["collectedItemContainer"] = "UI/Game/Checkpoints"
     if mode != "checkpoints":
         game["checkpointContainer"] = "UI/Game/Checkpoints"
+    game["pickUpItemSound"] = {"collect": "Sounds/pickup", "fuel": "Sounds/fuel_pickup",
+                               "checkpoints": "Sounds/checkpoint"}[mode]
     game.update(m["fields"])
     cars = [obj("Car%d" % i, template=template, active=False, position=[0, 0.5, 0],
                 children=[obj("PlaceForAnimal", position=[0.4, 0.9, -0.3])] +
