@@ -2,7 +2,7 @@
 #include "app/sample/grid_city_demo.h"
 #include "app/sample/sample_components.h"
 #include "app/sample/showcase_controls.h"
-#include "roadgraph/city/register_city_components.h"
+#include "designer/register_designer_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/register_render_components.h"
@@ -11,6 +11,7 @@
 #include "game/hud/register_hud_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
+#include "roadgraph/city/register_city_components.h"
 #include "roadgraph/register_roadgraph_components.h"
 #include "services/register_services_components.h"
 
@@ -31,6 +32,7 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterDesignerComponents();
 }
 
 }  // namespace korvel
