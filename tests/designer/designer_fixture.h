@@ -51,7 +51,8 @@ class DesignerFixture : public ::testing::Test {
         designer->terr = terrain;
         designer->nodeScale = 10;
         designer->spacing = 100;
-        Frame();
+        // Bodies join the physics world at its first step (0.02 s).
+        Frames(3);
     }
     ~DesignerFixture() override {
         Layers::ResetNames();
