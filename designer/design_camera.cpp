@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/camera.h"
+
 namespace korvel {
 
 void DesignCamera::EveryFrame() {
+    // While the view is elsewhere (the car's camera), the keys drive the car, not this camera.
+    if (const Camera* cam = object().GetComponent<Camera>(); cam && !cam->enabled()) return;
     Placement& p = placement();
     const float dt = Time::unscaledFrameTime();
     const float turn =

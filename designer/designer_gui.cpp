@@ -111,7 +111,6 @@ void TesmoDesigner::GuiPass() {
     // Beyond the column's documented controls: a way for the user to ask for the terrain fit
     // that the per-frame pass performs on request.
     if (gui.Button(kFitTerrainRect, "Fit Terrain")) updateTerrain = true;
-    DrawStatusAndLogPanel();
     if (counting) {
         gui.SetTint(Color{1, 0, 0, 1});
         gui.Label(Rect(10, 30, x, y), logs);
@@ -123,6 +122,8 @@ void TesmoDesigner::GuiPass() {
         gui.Toggle(Rect(10, 300, 80, 30), industrialToggle, "Industrial");
         gui.Toggle(Rect(10, 330, 80, 30), residentialToggle, "Residential");
     }
+    gui.SetTint(Color::White());
+    DrawStatusAndLogPanel();
 }
 
 void TesmoDesigner::DrawStatusAndLogPanel() {
