@@ -150,6 +150,20 @@ TEST_F(DesignerInput, DraggingAControlPointReplotsTheRoadOnRelease) {
     EXPECT_FALSE(designer->selectedPoint);
 }
 
+TEST_F(DesignerInput, ControlClickOnARoadDestroysItAndSelectsTheRoadBehindIt) {
+    Click(1, 200, 200);
+    Click(1, 500, 200);
+    // A road of the designer's own under the graph's road, seen through it from above.
+    SceneObject& under =
+        designer->CreateRoad("Under", {{200, -5, 200}, {350, -5, 200}, {500, -5, 200}});
+    Frame();
+    designer->ChangeState(UserState::Road);
+    ControlClick(350, 200);
+    EXPECT_TRUE(graph->graphEdges.empty());
+    ASSERT_TRUE(designer->curRoad);
+    EXPECT_EQ(&designer->curRoad->object(), &under);
+}
+
 TEST_F(DesignerInput, CellModeSelectsTintsAndReleasesCellsAndBoundsTheParameters) {
     Click(1, 200, 200);
     Click(1, 500, 200);
