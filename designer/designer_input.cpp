@@ -84,11 +84,12 @@ void TesmoDesigner::EveryFrame() {
         else
             curTime += Time::frameTime();
     }
-    if (Input::GetKeyDown(Key::F)) {
-        const bool driving = fpsCam && fpsCam->activeSelf();
+    // Without a car there is nothing to switch to: the design camera stays on.
+    if (Input::GetKeyDown(Key::F) && fpsCam) {
+        const bool driving = fpsCam->activeSelf();
         if (designCam) designCam->SetEnabled(driving);
         if (designList) designList->SetEnabled(driving);
-        if (fpsCam) fpsCam->SetActive(!driving);
+        fpsCam->SetActive(!driving);
         if (driving) {
             g.EnableNodeGraphics();
             g.EnableCellGraphics();

@@ -218,6 +218,9 @@ TEST_F(DesignerInput, ClicksOverTheGuiColumnDoNothingWhileFREscapeStillWork) {
     EXPECT_TRUE(camera->enabled());
     PressKey(Key::Escape);
     EXPECT_TRUE(designer->quitMenu);
+    designer->fpsCam = nullptr;  // no car: F leaves the design camera on
+    PressKey(Key::F);
+    EXPECT_TRUE(camera->enabled());
 }
 
 TEST_F(DesignerInput, TheHeightMapIsAsItWasAtStartAfterQuit) {
