@@ -2,6 +2,8 @@
 // dialogue, help, grid progress and messages, a status line and a log panel) and its world
 // line overlays (control-point pentagons, the preview curve, the selected cell's lots, and
 // the outline of the node or road under the mouse).
+#include <algorithm>
+
 #include "designer/tesmo_designer.h"
 #include "engine/gui/gui.h"
 #include "engine/render/camera.h"
@@ -61,6 +63,14 @@ void TesmoDesigner::GuiPass() {
     }
     if (gui.Button(helpButtonRect, "Help")) help = !help;
     if (help) {
+        // A dark backing so the white lines read over a light sky.
+        float width = 0, height = Gui::kFlowOrigin.y;
+        for (const char* line : kHelpLines) {
+            const Vector2 size = gui.TextSize(line, {}, screen.x);
+            width = std::max(width, size.x);
+            height += size.y + Gui::kFlowSpacing;
+        }
+        gui.FillRect(Rect(0, 0, width + 2 * Gui::kFlowOrigin.x + 8, height + 4), kPanelFill);
         for (const char* line : kHelpLines) gui.FlowLabel(line);
         return;
     }
