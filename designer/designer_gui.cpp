@@ -177,14 +177,13 @@ void TesmoDesigner::DrawStatusAndLogPanel() {
     }
 }
 
-bool TesmoDesigner::EnsureLineMaterials() {
+void TesmoDesigner::EnsureLineMaterials() {
     if (!hoverMaterial_) {
         hoverMaterial_ = std::make_shared<Material>();
         hoverMaterial_->color = Color{1, 0.85f, 0.2f, 1};
         lotMaterial_ = std::make_shared<Material>();
         lotMaterial_->color = Color{0.3f, 1, 0.6f, 1};
     }
-    return true;
 }
 
 void TesmoDesigner::AfterCameraRender(Camera& camera) {

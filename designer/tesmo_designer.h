@@ -220,13 +220,14 @@ class TesmoDesigner : public Component {
     List<Vector3> GrowPath(Vector3 a0, Vector3 b0, Vector3 p, Vector3 q);
     // Flattens the pad under one point; damped adds heightDamper to the target height.
     void FlattenAt(Vector3 p, bool damped);
-    bool EnsureLineMaterials();
+    // The hover and lot line colours, made on first use.
+    void EnsureLineMaterials();
 
     std::vector<std::string> logHistory_;
     // What the mouse is over: a node object or a road object, for the hover outline.
     Ref<SceneObject> hoverNode_;
     Ref<SceneObject> hoverRoad_;
-    // Nodes of a running grid city, so Clear Graph can stop it.
+    // A grid city is being laid: "Grid City" is not offered, "Clear Graph" stops it first.
     bool gridRunning_ = false;
     std::shared_ptr<Material> hoverMaterial_;
     std::shared_ptr<Material> lotMaterial_;
