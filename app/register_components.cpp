@@ -13,6 +13,7 @@
 #include "packages/waypoints/register_waypoint_components.h"
 #include "roadgraph/city/register_city_components.h"
 #include "roadgraph/register_roadgraph_components.h"
+#include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
 
 namespace korvel {
@@ -23,6 +24,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterServicesComponents();
+    RegisterScoresComponents();
     RegisterVehicleComponents();
     RegisterWaypointComponents();
     RegisterRoadGraphComponents();
