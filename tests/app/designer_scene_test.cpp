@@ -10,16 +10,6 @@
 
 using namespace korvel::testing;
 
-namespace {
-
-const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-}  // namespace
-
 TEST(DesignerScene, ATimelineBuildsAGridCityFitsTheTerrainAndDrivesTheCar) {
     const TempFolder folder;
     const std::string data = folder.path().string();
@@ -42,7 +32,7 @@ TEST(DesignerScene, ATimelineBuildsAGridCityFitsTheTerrainAndDrivesTheCar) {
     EXPECT_EQ(graph[0]["fields"]["nodeCount"], 121);  // restarted at 0 by Clear Graph
     EXPECT_EQ(graph[0]["fields"]["roads"].size(), 2u * 11 * 10);
     // The car is the view now, the design camera off.
-    const auto* car = Object(run.dump, "Car");
+    const auto* car = DumpedObjectAt(run.dump, "Car");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ((*car)["active"], true);
     EXPECT_GT((*car)["position"][2].get<double>(), 2.0);  // driven forwards from the spawn point
