@@ -15,6 +15,7 @@
 #include "roadgraph/register_roadgraph_components.h"
 #include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
+#include "world/register_world_components.h"
 
 namespace korvel {
 
@@ -34,6 +35,7 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterWorldComponents();
     RegisterDesignerComponents();
 }
 
