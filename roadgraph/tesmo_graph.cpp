@@ -55,6 +55,19 @@ void TesmoGraph::InitilizeGraph() {
         nodeHolder = holder("NodeHolder");
         nodePrefab = Resources::Load<ObjectTemplate>("TesmoResources/NodePrefab");
     }
+    // City generation's templates.
+    auto fill = [](List<Ref<ObjectTemplate>>& list, const char* folder) {
+        if (!list.empty()) return;
+        for (ObjectTemplate* t : Resources::LoadAll<ObjectTemplate>(folder)) list.push_back(t);
+    };
+    fill(downtownPrefabs, "TesmoResources/DownTownPrefabs");
+    fill(industrialPrefabs, "TesmoResources/IndustrialPrefabs");
+    fill(residentialPrefabs, "TesmoResources/ResidentialPrefabs");
+    fill(clutterObjectsPrefabs, "TesmoResources/ClutterPrefabs");
+    if (!pathLightPrefab)
+        pathLightPrefab = Resources::Load<ObjectTemplate>("TesmoResources/PathLight");
+    if (!stopSignPrefab)
+        stopSignPrefab = Resources::Load<ObjectTemplate>("TesmoResources/StopSign");
 }
 
 // ---- nodes ----
@@ -382,6 +395,12 @@ void TesmoGraph::Describe(Fields<TesmoGraph>& f) {
         .Field("devAngle", Setting(&TesmoGraphSettings::devAngle))
         .Field("dSnap", Setting(&TesmoGraphSettings::dSnap))
         .Field("slopeHeight", Setting(&TesmoGraphSettings::slopeHeight))
+        .Field("downtownPrefabs", Setting(&TesmoGraphSettings::downtownPrefabs))
+        .Field("industrialPrefabs", Setting(&TesmoGraphSettings::industrialPrefabs))
+        .Field("residentialPrefabs", Setting(&TesmoGraphSettings::residentialPrefabs))
+        .Field("clutterObjectsPrefabs", Setting(&TesmoGraphSettings::clutterObjectsPrefabs))
+        .Field("pathLightPrefab", Setting(&TesmoGraphSettings::pathLightPrefab))
+        .Field("stopSignPrefab", Setting(&TesmoGraphSettings::stopSignPrefab))
         .Field("lotDeviance", Setting(&TesmoGraphSettings::lotDeviance))
         .Field("useStopSigns", Setting(&TesmoGraphSettings::useStopSigns))
         .Operation("ClearGraph", &TesmoGraph::ClearGraph)

@@ -173,7 +173,9 @@ void VehicleController::Describe(Fields<VehicleController>& f) {
     f.Field("suspensionRestLength", &V::suspensionRestLength);
     f.Field("suspensionStiffness", &V::suspensionStiffness);
     f.Field("wheelFriction", &V::wheelFriction).Field("rollInfluence", &V::rollInfluence);
-    f.Field("playerInput", &V::playerInput).Field("tiltSteering", &V::tiltSteering).Field("throttle", &V::throttle);
+    f.Field("playerInput", &V::playerInput)
+        .Field("tiltSteering", &V::tiltSteering)
+        .Field("throttle", &V::throttle);
     f.Field("brake", &V::brake).Field("steer", &V::steer);
     f.Operation("ResetVehicle", &V::ResetVehicle);
 }
