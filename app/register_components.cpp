@@ -2,7 +2,7 @@
 #include "app/sample/grid_city_demo.h"
 #include "app/sample/sample_components.h"
 #include "app/sample/showcase_controls.h"
-#include "roadgraph/city/register_city_components.h"
+#include "designer/register_designer_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/register_render_components.h"
@@ -14,6 +14,7 @@
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
 #include "packages/walker/first_person_walker.h"
+#include "roadgraph/city/register_city_components.h"
 #include "roadgraph/register_roadgraph_components.h"
 #include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
@@ -43,6 +44,7 @@ void RegisterAllComponents() {
     RegisterWorldComponents();
     RegisterWalkerComponents();
     RegisterStationComponents();
+    RegisterDesignerComponents();
 }
 
 }  // namespace korvel

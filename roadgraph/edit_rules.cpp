@@ -3,7 +3,8 @@
 namespace korvel {
 
 bool NodesTooClose(Vector3 a, Vector3 b, float roadWidth) {
-    return Distance(a, b) <= 2 * roadWidth;
+    // Written as "not farther" so that a distance or width that is not a number refuses too.
+    return !(Distance(a, b) > 2 * (roadWidth > 0 ? roadWidth : 0));
 }
 
 float AngleBetweenRoads(Vector3 at, Vector3 p, Vector3 q) {

@@ -1,8 +1,8 @@
 // The geometric rules by which the road graph refuses an edit, as pure predicates on
 // positions: the minimum road length and the intersection angle limit of ConnectNodes, and
 // the angle and node spacing tests of MovedNode (NodeAngleTest, AngleTest, NodePlacement).
-// The road graph calls them and writes the log lines; the angle tests return true when the
-// edit is to be refused.
+// TesmoGraph's ConnectNodes, NodeAngleTest, AngleTest and NodePlacement call them and write
+// the log lines; the angle tests return true when the edit is to be refused.
 #pragma once
 
 #include <span>
@@ -13,7 +13,8 @@
 namespace korvel {
 
 // ConnectNodes' length rule ("Nodes are closer than roadWidth will Allow."): refused when
-// the nodes are at most 2 x roadWidth apart.
+// the nodes are at most 2 x roadWidth apart (a negative width counts as 0, so coincident nodes
+// are always too close), or when the distance is not a number.
 bool NodesTooClose(Vector3 a, Vector3 b, float roadWidth);
 
 // The unsigned angle in degrees at `at` between the roads to p and to q (0 when either has

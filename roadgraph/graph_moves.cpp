@@ -51,15 +51,21 @@ bool TesmoGraph::NodePlacement(const TesmoNode& moveNode, Vector3 hitPoint) cons
         Log::Warning("Node move Exceeds Intersection Angle limit");
         return false;
     }
+    std::vector<Vector3> positions;
+    std::vector<const TesmoNode*> nodes;
+    int moved = -1;
     for (const Ref<TesmoNode>& o : masterGraph) {
-        if (!o || o->name == moveNode.name) continue;
-        const float distance = Distance(o->position, hitPoint);
-        if (distance <= nodeSpacing) {
-            Log::Warning("Node Is too Close to " + o->name + " Dist: " + DecimalText(distance));
-            return false;
-        }
+        if (!o) continue;
+        if (o->name == moveNode.name) moved = static_cast<int>(nodes.size());
+        positions.push_back(o->position);
+        nodes.push_back(o.get());
     }
-    return true;
+    const int near = NodeWithin(positions, moved, hitPoint, nodeSpacing);
+    if (near < 0) return true;
+    const TesmoNode& o = *nodes[static_cast<std::size_t>(near)];
+    Log::Warning("Node Is too Close to " + o.name +
+                 " Dist: " + DecimalText(Distance(o.position, hitPoint)));
+    return false;
 }
 
 bool TesmoGraph::CanMove(TesmoNode& moveData, Vector3 newPos) {

@@ -15,11 +15,6 @@ struct RoadSegment {
     Vector3 second;
 };
 
-// The ends of TesmoEdge(a, b): the node with the lower number first, b first on a tie.
-constexpr RoadSegment EdgeSegment(int numberA, Vector3 a, int numberB, Vector3 b) {
-    return numberA < numberB ? RoadSegment{a, b} : RoadSegment{b, a};
-}
-
 // Each coordinate pair equal to within a millionth of the larger magnitude (near zero: eight
 // of the smallest positive floats).
 bool SameVector3s(Vector3 v1, Vector3 v2);
@@ -37,7 +32,6 @@ struct MoveCrossing {
     enum class Kind { kNone, kMoveLine, kNewRoad };
     Kind kind = Kind::kNone;
     int newRoad = -1;  // for kNewRoad: which of newRoads crosses
-    bool Allowed() const { return kind == Kind::kNone; }
 };
 MoveCrossing CanMoveCrossing(RoadSegment moveLine, std::span<const RoadSegment> newRoads,
                              std::span<const RoadSegment> roads, std::span<const int> ownRoads);

@@ -32,44 +32,6 @@ std::vector<Vector3> NeighbourPositions(const TesmoNode& n) {
 
 }  // namespace
 
-TesmoGraph::TesmoGraph(const TesmoGraph& other)
-    : Component(other),
-      terrainTag(other.terrainTag),
-      cellTag(other.cellTag),
-      roadTag(other.roadTag),
-      nodeTag(other.nodeTag),
-      roadMask(other.roadMask),
-      roadMask2(other.roadMask2),
-      cellMask(other.cellMask),
-      drawCycles(other.drawCycles),
-      drawEdges(other.drawEdges),
-      drawFilaments(other.drawFilaments),
-      nodePrefab(other.nodePrefab),
-      nodeSpacing(other.nodeSpacing),
-      intersectionAngleLimit(other.intersectionAngleLimit),
-      cellsHolder(other.cellsHolder),
-      boundaryHolder(other.boundaryHolder),
-      secondaryRdHolder(other.secondaryRdHolder),
-      nodeHolder(other.nodeHolder),
-      radius(other.radius),
-      zBuffer(other.zBuffer),
-      edgeOffset(other.edgeOffset),
-      smoothBorder(other.smoothBorder),
-      dSample(other.dSample),
-      fovRange(other.fovRange),
-      nSample(other.nSample),
-      devAngle(other.devAngle),
-      dSnap(other.dSnap),
-      slopeHeight(other.slopeHeight),
-      lotDeviance(other.lotDeviance),
-      useStopSigns(other.useStopSigns),
-      downtownPrefabs(other.downtownPrefabs),
-      industrialPrefabs(other.industrialPrefabs),
-      residentialPrefabs(other.residentialPrefabs),
-      clutterObjectsPrefabs(other.clutterObjectsPrefabs),
-      pathLightPrefab(other.pathLightPrefab),
-      stopSignPrefab(other.stopSignPrefab) {}
-
 TesmoGraph::~TesmoGraph() = default;
 
 void TesmoGraph::OnCreate() {
@@ -253,8 +215,7 @@ bool TesmoGraph::ConnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidt
         return false;
     }
     // Coincident nodes (and a node joined to itself) are too close at any width.
-    const float minimum = 2 * (roadWidth > 0 ? roadWidth : 0);
-    if (!(Distance(nodeA.position, nodeB.position) > minimum) || &nodeA == &nodeB) {
+    if (NodesTooClose(nodeA.position, nodeB.position, roadWidth) || &nodeA == &nodeB) {
         Log::Info("Nodes are closer than roadWidth will Allow.");
         return false;
     }
@@ -395,45 +356,53 @@ void TesmoGraph::EnableCellGraphics() {
         if (c) c->EnableGraphic();
 }
 
+namespace {
+// A settings member as a member of the graph, for the field declarations.
+template <typename M>
+constexpr M TesmoGraph::*Setting(M TesmoGraphSettings::*member) {
+    return static_cast<M TesmoGraph::*>(member);
+}
+}  // namespace
+
 void TesmoGraph::Describe(Fields<TesmoGraph>& f) {
-    f.Field("terrainTag", &TesmoGraph::terrainTag)
-        .Field("cellTag", &TesmoGraph::cellTag)
-        .Field("roadTag", &TesmoGraph::roadTag)
-        .Field("nodeTag", &TesmoGraph::nodeTag)
-        .Field("roadMask", &TesmoGraph::roadMask)
-        .Field("roadMask2", &TesmoGraph::roadMask2)
-        .Field("cellMask", &TesmoGraph::cellMask)
-        .Field("drawCycles", &TesmoGraph::drawCycles)
-        .Field("drawEdges", &TesmoGraph::drawEdges)
-        .Field("drawFilaments", &TesmoGraph::drawFilaments)
-        .Field("nodePrefab", &TesmoGraph::nodePrefab)
-        .Field("nodeSpacing", &TesmoGraph::nodeSpacing)
-        .Field("intersectionAngleLimit", &TesmoGraph::intersectionAngleLimit)
-        .Field("cellsHolder", &TesmoGraph::cellsHolder)
-        .Field("boundaryHolder", &TesmoGraph::boundaryHolder)
-        .Field("secondaryRdHolder", &TesmoGraph::secondaryRdHolder)
-        .Field("nodeHolder", &TesmoGraph::nodeHolder)
+    f.Field("terrainTag", Setting(&TesmoGraphSettings::terrainTag))
+        .Field("cellTag", Setting(&TesmoGraphSettings::cellTag))
+        .Field("roadTag", Setting(&TesmoGraphSettings::roadTag))
+        .Field("nodeTag", Setting(&TesmoGraphSettings::nodeTag))
+        .Field("roadMask", Setting(&TesmoGraphSettings::roadMask))
+        .Field("roadMask2", Setting(&TesmoGraphSettings::roadMask2))
+        .Field("cellMask", Setting(&TesmoGraphSettings::cellMask))
+        .Field("drawCycles", Setting(&TesmoGraphSettings::drawCycles))
+        .Field("drawEdges", Setting(&TesmoGraphSettings::drawEdges))
+        .Field("drawFilaments", Setting(&TesmoGraphSettings::drawFilaments))
+        .Field("nodePrefab", Setting(&TesmoGraphSettings::nodePrefab))
+        .Field("nodeSpacing", Setting(&TesmoGraphSettings::nodeSpacing))
+        .Field("intersectionAngleLimit", Setting(&TesmoGraphSettings::intersectionAngleLimit))
+        .Field("cellsHolder", Setting(&TesmoGraphSettings::cellsHolder))
+        .Field("boundaryHolder", Setting(&TesmoGraphSettings::boundaryHolder))
+        .Field("secondaryRdHolder", Setting(&TesmoGraphSettings::secondaryRdHolder))
+        .Field("nodeHolder", Setting(&TesmoGraphSettings::nodeHolder))
         .Field("roads", &TesmoGraph::roads)
         .Field("nodeCount", &TesmoGraph::nodeCount)
         .Field("nodeCount2", &TesmoGraph::nodeCount2)
-        .Field("radius", &TesmoGraph::radius)
-        .Field("zBuffer", &TesmoGraph::zBuffer)
-        .Field("edgeOffset", &TesmoGraph::edgeOffset)
-        .Field("smoothBorder", &TesmoGraph::smoothBorder)
-        .Field("dSample", &TesmoGraph::dSample)
-        .Field("fovRange", &TesmoGraph::fovRange)
-        .Field("nSample", &TesmoGraph::nSample)
-        .Field("devAngle", &TesmoGraph::devAngle)
-        .Field("dSnap", &TesmoGraph::dSnap)
-        .Field("slopeHeight", &TesmoGraph::slopeHeight)
-        .Field("downtownPrefabs", &TesmoGraph::downtownPrefabs)
-        .Field("industrialPrefabs", &TesmoGraph::industrialPrefabs)
-        .Field("residentialPrefabs", &TesmoGraph::residentialPrefabs)
-        .Field("clutterObjectsPrefabs", &TesmoGraph::clutterObjectsPrefabs)
-        .Field("pathLightPrefab", &TesmoGraph::pathLightPrefab)
-        .Field("stopSignPrefab", &TesmoGraph::stopSignPrefab)
-        .Field("lotDeviance", &TesmoGraph::lotDeviance)
-        .Field("useStopSigns", &TesmoGraph::useStopSigns)
+        .Field("radius", Setting(&TesmoGraphSettings::radius))
+        .Field("zBuffer", Setting(&TesmoGraphSettings::zBuffer))
+        .Field("edgeOffset", Setting(&TesmoGraphSettings::edgeOffset))
+        .Field("smoothBorder", Setting(&TesmoGraphSettings::smoothBorder))
+        .Field("dSample", Setting(&TesmoGraphSettings::dSample))
+        .Field("fovRange", Setting(&TesmoGraphSettings::fovRange))
+        .Field("nSample", Setting(&TesmoGraphSettings::nSample))
+        .Field("devAngle", Setting(&TesmoGraphSettings::devAngle))
+        .Field("dSnap", Setting(&TesmoGraphSettings::dSnap))
+        .Field("slopeHeight", Setting(&TesmoGraphSettings::slopeHeight))
+        .Field("downtownPrefabs", Setting(&TesmoGraphSettings::downtownPrefabs))
+        .Field("industrialPrefabs", Setting(&TesmoGraphSettings::industrialPrefabs))
+        .Field("residentialPrefabs", Setting(&TesmoGraphSettings::residentialPrefabs))
+        .Field("clutterObjectsPrefabs", Setting(&TesmoGraphSettings::clutterObjectsPrefabs))
+        .Field("pathLightPrefab", Setting(&TesmoGraphSettings::pathLightPrefab))
+        .Field("stopSignPrefab", Setting(&TesmoGraphSettings::stopSignPrefab))
+        .Field("lotDeviance", Setting(&TesmoGraphSettings::lotDeviance))
+        .Field("useStopSigns", Setting(&TesmoGraphSettings::useStopSigns))
         .Operation("ClearGraph", &TesmoGraph::ClearGraph)
         .Operation("ClearCells", &TesmoGraph::ClearCells)
         .Operation("ChangeNodeScale", &TesmoGraph::ChangeNodeScale)

@@ -39,14 +39,9 @@ namespace korvel {
 
 using NodeCycle = List<Ref<TesmoNode>>;
 
-class TesmoGraph : public Component {
-  public:
-    TesmoGraph() = default;
-    // A copy takes the settings only; its network starts empty.
-    TesmoGraph(const TesmoGraph& other);
-    ~TesmoGraph() override;
-
-    // ---- settings (scene) ----
+// The graph's scene settings, copied whole when the graph is copied (a copy's network starts
+// empty).
+struct TesmoGraphSettings {
     std::string terrainTag = "Terrain";
     std::string cellTag = "Cell";
     std::string roadTag = "Road";
@@ -59,7 +54,8 @@ class TesmoGraph : public Component {
     float nodeSpacing = 50;             // metres a moved node keeps from every other node
     float intersectionAngleLimit = 20;  // degrees, smallest angle between roads at a node
     Ref<SceneObject> cellsHolder, boundaryHolder, secondaryRdHolder, nodeHolder;
-    // City generation settings (read by the cells).
+    // City generation settings of the scene files; the cells use their own parameters, so
+    // nothing reads these yet.
     float radius = 11, zBuffer = 0.08f, edgeOffset = 4, smoothBorder = 6, dSample = 20;
     float fovRange = 2.5f, nSample = 20, devAngle = 45, dSnap = 5, slopeHeight = 1000;
     float lotDeviance = 0.5f;
@@ -69,6 +65,14 @@ class TesmoGraph : public Component {
     List<Ref<ObjectTemplate>> downtownPrefabs, industrialPrefabs, residentialPrefabs,
         clutterObjectsPrefabs;
     Ref<ObjectTemplate> pathLightPrefab, stopSignPrefab;
+};
+
+class TesmoGraph : public Component, public TesmoGraphSettings {
+  public:
+    TesmoGraph() = default;
+    // A copy takes the settings only; its network starts empty.
+    TesmoGraph(const TesmoGraph& other) : Component(other), TesmoGraphSettings(other) {}
+    ~TesmoGraph() override;
 
     // ---- network ----
     Ref<Component> designer;

@@ -33,3 +33,9 @@ list(APPEND bench_targets city_generation_benchmark)
 add_executable(city_scene_benchmark ${CMAKE_CURRENT_LIST_DIR}/city_scene_benchmark.cpp)
 target_link_libraries(city_scene_benchmark PRIVATE korvel_designer benchmark::benchmark)
 list(APPEND bench_targets city_scene_benchmark)
+
+# The designer's grid city laid frame by frame on a 2 km terrain, and a full terrain fit.
+add_executable(grid_city_benchmark ${CMAKE_CURRENT_LIST_DIR}/grid_city_benchmark.cpp)
+target_include_directories(grid_city_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(grid_city_benchmark PRIVATE korvel_designer benchmark::benchmark)
+list(APPEND bench_targets grid_city_benchmark)

@@ -60,6 +60,15 @@ bool PlainScan(const std::vector<Segment>& roads, const std::vector<Segment>& qu
             if (Cross(q, r)) return true;
     return false;
 }
+// CanMove's work: the move line against every road, then each new road against every road
+// but the moved node's own ones (own: one flag per road).
+bool PlainMoveScan(const std::vector<Segment>& roads, const std::vector<bool>& own,
+                   const std::vector<Segment>& queries) {
+    for (std::size_t q = 0; q < queries.size(); ++q)
+        for (std::size_t r = 0; r < roads.size(); ++r)
+            if ((q == 0 || !own[r]) && Cross(queries[q], roads[r])) return true;
+    return false;
+}
 
 // ---- the networks ----
 struct Network {
@@ -70,6 +79,7 @@ struct Network {
     TesmoNode* moved = nullptr;           // a node in the middle, moved a little
     Vector3 target;
     std::vector<Segment> roads;
+    std::vector<bool> ownRoads;  // the moved node's roads
     std::vector<Segment> edgeQuery, moveQueries;
 };
 
@@ -95,7 +105,10 @@ std::unique_ptr<Network> Build(int side) {
                       side * side + 1);
     n->moved = &at(mid, mid);
     n->target = corner + Vector3{10, 0, 5};
-    for (const TesmoEdge& e : g.graphEdges) n->roads.push_back({ToPoint(e.pos1), ToPoint(e.pos2)});
+    for (const TesmoEdge& e : g.graphEdges) {
+        n->roads.push_back({ToPoint(e.pos1), ToPoint(e.pos2)});
+        n->ownRoads.push_back(e.v1.get() == n->moved || e.v2.get() == n->moved);
+    }
     n->edgeQuery = {{ToPoint(n->from->position), ToPoint(n->to->position)}};
     n->moveQueries.push_back({ToPoint(n->moved->position), ToPoint(n->target)});
     for (const korvel::Ref<TesmoNode>& k : n->moved->adjacentNodes)
@@ -107,15 +120,30 @@ std::string Name(const char* method, const Network& n) {
     return std::string(method) + "/" + std::to_string(n.graph->graphEdges.size()) + "_roads";
 }
 
-void RegisterAll(std::vector<std::unique_ptr<Network>>& networks) {
+// False, with the reason on stderr, when a query crosses a road: both sides must then scan
+// every road, or the times compare different amounts of work.
+bool RegisterAll(std::vector<std::unique_ptr<Network>>& networks) {
     for (int side : kSides) {
         Network& n = *networks.emplace_back(Build(side));
         Network* p = &n;
         const TesmoEdge query(*n.from, *n.to);
-        if (n.graph->EdgeIntersection(query) || PlainScan(n.roads, n.edgeQuery) ||
-            !n.graph->CanMove(*n.moved, n.target) || PlainScan(n.roads, n.moveQueries))
-            std::fprintf(stderr, "error: %s: the queries are meant to cross nothing\n",
-                         Name("", n).c_str());
+        struct Check {
+            const char* what;
+            bool failed;
+        };
+        const Check checks[] = {
+            {"the new road crosses a road (EdgeIntersection)", n.graph->EdgeIntersection(query)},
+            {"the new road crosses a road (plain scan)", PlainScan(n.roads, n.edgeQuery)},
+            {"the move is refused (CanMove)", !n.graph->CanMove(*n.moved, n.target)},
+            {"the move crosses a road (plain scan)",
+             PlainMoveScan(n.roads, n.ownRoads, n.moveQueries)},
+        };
+        for (const Check& c : checks)
+            if (c.failed) {
+                std::fprintf(stderr, "error: %s: %s; the queries must cross nothing\n",
+                             Name("set-up", n).c_str(), c.what);
+                return false;
+            }
         benchmark::RegisterBenchmark(
             Name("edge_intersection", n).c_str(),
             [p, query](benchmark::State& s) {
@@ -129,9 +157,11 @@ void RegisterAll(std::vector<std::unique_ptr<Network>>& networks) {
             for (auto _ : s) benchmark::DoNotOptimize(p->graph->CanMove(*p->moved, p->target));
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(Name("plain_scan_move", n).c_str(), [p](benchmark::State& s) {
-            for (auto _ : s) benchmark::DoNotOptimize(PlainScan(p->roads, p->moveQueries));
+            for (auto _ : s)
+                benchmark::DoNotOptimize(PlainMoveScan(p->roads, p->ownRoads, p->moveQueries));
         })->Unit(benchmark::kMicrosecond);
     }
+    return true;
 }
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -154,7 +184,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     korvel::Log::SetConsoleEnabled(false);
     std::vector<std::unique_ptr<Network>> networks;
-    RegisterAll(networks);
+    if (!RegisterAll(networks)) return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-32s %12s %12s %10s\n", "test", "graph us", "plain us", "vs plain");

@@ -75,14 +75,4 @@ float DistanceToSegment(Vector2z p, Vector2z a, Vector2z b) {
     return static_cast<float>(std::sqrt(dx * dx + dz * dz));
 }
 
-float Perimeter(std::span<const Vector2z> polygon) {
-    double sum = 0;
-    const std::size_t n = polygon.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector2z d = polygon[(i + 1) % n] - polygon[i];
-        sum += std::hypot(static_cast<double>(d.x), static_cast<double>(d.z));
-    }
-    return static_cast<float>(sum);
-}
-
 }  // namespace korvel

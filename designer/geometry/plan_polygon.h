@@ -32,7 +32,4 @@ bool TouchesItself(std::span<const Vector2z> polygon);
 // Distance from p to the segment a-b.
 float DistanceToSegment(Vector2z p, Vector2z a, Vector2z b);
 
-// The perimeter of the closed outline.
-float Perimeter(std::span<const Vector2z> polygon);
-
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/math/scalar.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/window/window.h"
@@ -20,10 +21,18 @@ namespace korvel {
 
 namespace {
 
-ImU32 ToU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
-Color FromImVec4(const ImVec4& v) { return {v.x, v.y, v.z, v.w}; }
-ImVec2 Min(Rect r) { return {r.x, r.y}; }
-ImVec2 Max(Rect r) { return {r.xMax(), r.yMax()}; }
+ImU32 ToU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+Color FromImVec4(const ImVec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
+ImVec2 Min(Rect r) {
+    return {r.x, r.y};
+}
+ImVec2 Max(Rect r) {
+    return {r.xMax(), r.yMax()};
+}
 
 // Where text of `size` stands in `rect` for an alignment.
 ImVec2 Aligned(Rect rect, ImVec2 size, TextAlign align) {
@@ -50,7 +59,8 @@ std::unique_ptr<ImGuiGui> ImGuiGui::Create(Window& window, GlRenderer* renderer)
         Log::Error("GUI: ImGui's SDL2 backend does not start");
         return nullptr;
     }
-    const char* glsl = window.dialect() == GlDialect::Es30 ? "#version 300 es" : "#version 330 core";
+    const char* glsl =
+        window.dialect() == GlDialect::Es30 ? "#version 300 es" : "#version 330 core";
     gui->glStarted_ = ImGui_ImplOpenGL3_Init(glsl);
     if (!gui->glStarted_) {
         Log::Error("GUI: ImGui's OpenGL3 backend does not start");
@@ -140,7 +150,8 @@ ImFont* ImGuiGui::FontFor(const GuiStyle& style) const {
 unsigned ImGuiGui::ControlId(char kind, std::string_view text, Rect rect) {
     std::uint32_t h = 2166136261u;
     auto mix = [&](const void* p, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 16777619u;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 16777619u;
     };
     mix(&kind, 1);
     mix(text.data(), text.size());
@@ -157,6 +168,15 @@ void ImGuiGui::BeginPass() {
     seen_.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The mouse as the engine's input has it, so a played timeline clicks controls in a window
+    // as it does headless (with a real mouse the two agree).
+    {
+        ImGuiIO& mouseIo = ImGui::GetIO();
+        const Vector2 mouse = Input::mousePosition();
+        mouseIo.MousePos = ImVec2(mouse.x, static_cast<float>(window_->height()) - mouse.y);
+        for (int b = 0; b < 3; ++b)
+            mouseIo.MouseDown[b] = Input::GetMouseButton(b) || Input::GetMouseButtonDown(b);
+    }
     ImGui::NewFrame();
     inPass_ = true;
     const ImGuiIO& io = ImGui::GetIO();
@@ -205,7 +225,9 @@ bool ImGuiGui::Button(Rect rect, std::string_view text) {
     bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
     ImGui::PopID();
     const ImGuiStyle& s = ImGui::GetStyle();
-    ImGuiCol face = held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
+    ImGuiCol face = held      ? ImGuiCol_ButtonActive
+                    : hovered ? ImGuiCol_ButtonHovered
+                              : ImGuiCol_Button;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(Min(rect), Max(rect), ToU32(Tinted(FromImVec4(s.Colors[face]))),
                       s.FrameRounding);
@@ -246,14 +268,17 @@ bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     const ImGuiStyle& s = ImGui::GetStyle();
     float box = std::min(rect.height, kDefaultFontSize + 2 * s.FramePadding.y);
     Rect boxRect{rect.x, rect.y + std::floor((rect.height - box) / 2), box, box};
-    ImGuiCol face = held ? ImGuiCol_FrameBgActive : hovered ? ImGuiCol_FrameBgHovered : ImGuiCol_FrameBg;
+    ImGuiCol face = held      ? ImGuiCol_FrameBgActive
+                    : hovered ? ImGuiCol_FrameBgHovered
+                              : ImGuiCol_FrameBg;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(Min(boxRect), Max(boxRect), ToU32(Tinted(FromImVec4(s.Colors[face]))),
                       s.FrameRounding);
     if (value) {
         float pad = std::max(1.0f, std::floor(box / 4));
         Rect mark{boxRect.x + pad, boxRect.y + pad, box - 2 * pad, box - 2 * pad};
-        dl->AddRectFilled(Min(mark), Max(mark), ToU32(Tinted(FromImVec4(s.Colors[ImGuiCol_CheckMark]))));
+        dl->AddRectFilled(Min(mark), Max(mark),
+                          ToU32(Tinted(FromImVec4(s.Colors[ImGuiCol_CheckMark]))));
     }
     GuiStyle label;
     label.alignment = TextAlign::MiddleLeft;

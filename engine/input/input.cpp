@@ -19,13 +19,16 @@ struct State {
     std::map<std::string, float, std::less<>> axes;
     std::map<const void*, std::pair<std::string, float>> held_axes;
     std::vector<std::string> taps;
+    float wheel = 0;
     bool quit = false;
 };
 State& S() {
     static State s;
     return s;
 }
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 }  // namespace
 
 void BeginFrame(const std::vector<InputEvent>& events) {
@@ -35,6 +38,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
     s.mouseDown = {};
     s.mouseUp = {};
     s.taps.clear();
+    s.wheel = 0;
     for (const InputEvent& e : events) {
         int k = static_cast<int>(e.key);
         switch (e.type) {
@@ -60,26 +64,60 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 if (s.mouseHeld[e.button]) s.mouseUp[e.button] = true;
                 s.mouseHeld[e.button] = false;
                 break;
-            case InputEvent::Type::MouseMove: s.mouse = e.position; break;
-            case InputEvent::Type::Tap: s.taps.push_back(e.widget); break;
-            case InputEvent::Type::Axis:
-                s.axes[e.axis] = std::isfinite(e.value) ? std::fmax(-1.f, std::fmin(1.f, e.value)) : 0.f;
+            case InputEvent::Type::MouseMove:
+                s.mouse = e.position;
                 break;
-            case InputEvent::Type::Quit: s.quit = true; break;
+            case InputEvent::Type::Tap:
+                s.taps.push_back(e.widget);
+                break;
+            case InputEvent::Type::Axis:
+                s.axes[e.axis] =
+                    std::isfinite(e.value) ? std::fmax(-1.f, std::fmin(1.f, e.value)) : 0.f;
+                break;
+            case InputEvent::Type::Quit:
+                s.quit = true;
+                break;
+            case InputEvent::Type::Wheel:
+                if (std::isfinite(e.value)) s.wheel += e.value;
+                break;
         }
     }
 }
 
-void Reset() { S() = State{}; }
+void Reset() {
+    S() = State{};
+}
 
-bool GetKey(Key key) { return S().held[static_cast<int>(key)]; }
-bool GetKeyDown(Key key) { return S().down[static_cast<int>(key)]; }
-bool GetKeyUp(Key key) { return S().up[static_cast<int>(key)]; }
-bool GetMouseButton(int b) { return ValidButton(b) && S().mouseHeld[b]; }
-bool GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
-bool GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }
-Vector2 mousePosition() { return S().mouse; }
-const std::vector<std::string>& taps() { return S().taps; }
+bool GetKey(Key key) {
+    return S().held[static_cast<int>(key)];
+}
+bool GetKeyDown(Key key) {
+    return S().down[static_cast<int>(key)];
+}
+bool GetKeyUp(Key key) {
+    return S().up[static_cast<int>(key)];
+}
+bool GetMouseButton(int b) {
+    return ValidButton(b) && S().mouseHeld[b];
+}
+bool GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().mouseDown[b];
+}
+bool GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().mouseUp[b];
+}
+Vector2 mousePosition() {
+    return S().mouse;
+}
+float mouseWheel() {
+    return S().wheel;
+}
+const std::vector<std::string>& taps() {
+    return S().taps;
+}
+bool quitRequested() {
+    return S().quit;
+}
 
 namespace {
 SteeringOptions& Steering() {
@@ -99,14 +137,15 @@ float GetSteeringAxis(std::string_view name) {
     if (name == "Tilt") v = std::clamp(v * Steering().tiltSensitivity, -1.0f, 1.0f);
     return Steering().invert ? -v : v;
 }
-bool quitRequested() { return S().quit; }
 
 float GetAxis(std::string_view name) {
     float keys = 0;
     if (name == "Horizontal")
-        keys = (GetKey(Key::Right) || GetKey(Key::D) ? 1.f : 0.f) - (GetKey(Key::Left) || GetKey(Key::A) ? 1.f : 0.f);
+        keys = (GetKey(Key::Right) || GetKey(Key::D) ? 1.f : 0.f) -
+               (GetKey(Key::Left) || GetKey(Key::A) ? 1.f : 0.f);
     else if (name == "Vertical")
-        keys = (GetKey(Key::Up) || GetKey(Key::W) ? 1.f : 0.f) - (GetKey(Key::Down) || GetKey(Key::S) ? 1.f : 0.f);
+        keys = (GetKey(Key::Up) || GetKey(Key::W) ? 1.f : 0.f) -
+               (GetKey(Key::Down) || GetKey(Key::S) ? 1.f : 0.f);
     auto it = S().axes.find(name);
     float value = keys;
     if (it != S().axes.end() && std::fabs(it->second) > std::fabs(value)) value = it->second;
@@ -125,19 +164,24 @@ float GetAxis(std::string_view name) {
 }
 
 namespace {
-float ClampAxis(float v) { return std::isfinite(v) ? std::fmax(-1.f, std::fmin(1.f, v)) : 0.f; }
+float ClampAxis(float v) {
+    return std::isfinite(v) ? std::fmax(-1.f, std::fmin(1.f, v)) : 0.f;
+}
 }  // namespace
 
 void HoldAxis(const void* source, std::string axis, float value) {
     S().held_axes[source] = {std::move(axis), ClampAxis(value)};
 }
 
-void ReleaseAxis(const void* source) { S().held_axes.erase(source); }
+void ReleaseAxis(const void* source) {
+    S().held_axes.erase(source);
+}
 
 float TiltToAxis(float accelX, float accelY, float accelZ, float fullTiltDegrees) {
     // Roll: the angle of gravity out of the device's y-z plane.
     const float sideways = std::sqrt(accelY * accelY + accelZ * accelZ);
-    if (!std::isfinite(accelX) || !std::isfinite(sideways) || (accelX == 0 && sideways == 0)) return 0;
+    if (!std::isfinite(accelX) || !std::isfinite(sideways) || (accelX == 0 && sideways == 0))
+        return 0;
     if (!(fullTiltDegrees > 0)) return 0;
     const float rollDegrees = std::atan2(accelX, sideways) * 57.29578f;
     return ClampAxis(rollDegrees / fullTiltDegrees);

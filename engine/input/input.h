@@ -13,14 +13,14 @@
 namespace korvel {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Tap, Axis, Quit };
+    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Tap, Axis, Quit, Wheel };
     Type type = Type::KeyDown;
     Key key = Key::A;
-    int button = 0;        // mouse: 0 left, 1 right, 2 middle
-    Vector2 position;      // mouse, pixels from the bottom left
-    std::string widget;    // Tap: the path of the tapped widget object
-    std::string axis;      // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
-    float value = 0;       // Axis: -1..1
+    int button = 0;      // mouse: 0 left, 1 right, 2 middle
+    Vector2 position;    // mouse, pixels from the bottom left
+    std::string widget;  // Tap: the path of the tapped widget object
+    std::string axis;    // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
+    float value = 0;     // Axis: -1..1; Wheel: steps turned (positive away from the user)
 };
 
 namespace Input {
@@ -36,6 +36,8 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector2 mousePosition();
+// Mouse-wheel steps turned in this frame (positive away from the user).
+float mouseWheel();
 // "Horizontal" (left -1 .. right 1) and "Vertical" (back -1 .. forward 1): arrows and WASD,
 // plus the latest analogue value of the same name (gamepad, tilt, on-screen buttons);
 // the larger magnitude wins.

@@ -1,10 +1,9 @@
 #include "engine/input/input_timeline.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace korvel {
 
@@ -37,12 +36,14 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
         InputEvent ev;
         bool down = e.value("down", true);
         if (e.contains("key")) {
-            auto key = e["key"].is_string() ? KeyFromName(e["key"].get<std::string>()) : std::nullopt;
+            auto key =
+                e["key"].is_string() ? KeyFromName(e["key"].get<std::string>()) : std::nullopt;
             if (!key) throw std::runtime_error(where + "unknown key");
             ev.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             ev.key = *key;
         } else if (e.contains("tap")) {
-            if (!e["tap"].is_string()) throw std::runtime_error(where + "\"tap\" needs a widget path");
+            if (!e["tap"].is_string())
+                throw std::runtime_error(where + "\"tap\" needs a widget path");
             ev.type = InputEvent::Type::Tap;
             ev.widget = e["tap"].get<std::string>();
         } else if (e.contains("mouse")) {
@@ -51,7 +52,8 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
                 throw std::runtime_error(where + "\"mouse\" needs [x, y]");
             ev.position = {m[0].get<float>(), m[1].get<float>()};
             if (e.contains("button")) {
-                if (!e["button"].is_number_integer()) throw std::runtime_error(where + "bad button");
+                if (!e["button"].is_number_integer())
+                    throw std::runtime_error(where + "bad button");
                 ev.button = e["button"].get<int>();
                 ev.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
             } else {
@@ -63,10 +65,15 @@ InputTimeline InputTimeline::Parse(const std::string& text, const std::string& s
             ev.type = InputEvent::Type::Axis;
             ev.axis = e["axis"].get<std::string>();
             ev.value = e["value"].get<float>();
+        } else if (e.contains("wheel")) {
+            if (!e["wheel"].is_number())
+                throw std::runtime_error(where + "\"wheel\" needs a number of steps");
+            ev.type = InputEvent::Type::Wheel;
+            ev.value = e["wheel"].get<float>();
         } else if (e.value("quit", false)) {
             ev.type = InputEvent::Type::Quit;
         } else {
-            throw std::runtime_error(where + "needs one of key, tap, mouse, axis, quit");
+            throw std::runtime_error(where + "needs one of key, tap, mouse, axis, wheel, quit");
         }
         t.events_.emplace(e["frame"].get<long long>(), std::move(ev));
     }
@@ -80,6 +87,8 @@ std::vector<InputEvent> InputTimeline::EventsAt(std::int64_t frame) const {
     return out;
 }
 
-std::int64_t InputTimeline::lastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
+std::int64_t InputTimeline::lastFrame() const {
+    return events_.empty() ? -1 : events_.rbegin()->first;
+}
 
 }  // namespace korvel

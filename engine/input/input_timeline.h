@@ -5,6 +5,7 @@
 //                {"frame": 30, "mouse": [640, 360], "button": 0, "down": true},
 //                {"frame": 31, "mouse": [650, 360]},
 //                {"frame": 40, "axis": "Horizontal", "value": 0.5},
+//                {"frame": 45, "wheel": -1},
 //                {"frame": 500, "quit": true} ]}
 // Frames count from 0, the first frame of the run.
 #pragma once

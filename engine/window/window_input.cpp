@@ -50,6 +50,10 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
             out.type = InputEvent::Type::MouseMove;
             out.position = Flipped(e.position, windowHeight);
             return out;
+        case WindowEventType::MouseWheel:
+            out.type = InputEvent::Type::Wheel;
+            out.value = e.motion.y;
+            return out;
         case WindowEventType::Quit:
             out.type = InputEvent::Type::Quit;
             return out;

@@ -1,0 +1,236 @@
+// TesmoDesigner: the runtime city designer on the design camera's object. It keeps the edit
+// mode and the three selections (current node, selected road with its control-point markers,
+// selected cell), turns mouse and keys into edits of the road graph (designer_input.cpp),
+// draws its GUI column and line overlays (designer_gui.cpp), lays a grid city over the
+// terrain (grid_city.cpp), plots roads over the terrain (road_plotting.cpp) and fits the
+// terrain's height map to the roads (terrain_fitting.cpp). It owns no road data: the network
+// belongs to the scene's TesmoGraph.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/component_api.h"
+#include "engine/math/layer_mask.h"
+#include "engine/physics/physics_queries.h"
+
+namespace korvel {
+
+class AudioListener;
+class Camera;
+class TerrainCollider;
+class TesmoCell;
+class TesmoGraph;
+class TesmoNode;
+class TesmoRoad;
+
+enum class UserState { Node = 0, Road = 1, Cell = 2 };
+KORVEL_ENUM_NAMES(UserState, "Node", "Road", "Cell");
+
+enum class HeightSample { EvenElevation = 0, MinElevationDiff = 1, MinElevation = 2 };
+KORVEL_ENUM_NAMES(HeightSample, "EvenElevation", "MinElevationDiff", "MinElevation");
+
+class TesmoDesigner : public Component {
+  public:
+    // ---- fields, in their documented order ----
+    int gridX = 10;
+    int gridY = 10;
+    float spacing = 10;  // metres between grid-city nodes
+    Ref<SceneObject> spawnPoint;
+    std::string terrainTag = "Terrain";
+    std::string cellTag = "Cell";
+    std::string roadTag = "Road";
+    std::string nodeTag = "Node";
+    bool blendTerrain = false;
+    bool resetTerrain = false;
+    bool help = false;
+    int segmentLength = 10;  // metres between samples of the curve utilities
+    Color selectionColor{0, 0, 1, 1};
+    Ref<SceneObject> cellCanvas;
+    float heightDamper = 0.1f;
+    LayerMask roadMask = LayerMask::Everything();
+    LayerMask roadMask2;
+    LayerMask cellMask;
+    LayerMask nodeMask;
+    float desiredInset = 0.5f;
+    float lotWidth = 30;
+    float lotDepth = 60;
+    UserState state = UserState::Node;
+    std::optional<RayHit> hit;
+    Ref<TesmoGraph> graph;
+    Ref<TesmoNode> curData;
+    Ref<TesmoRoad> curRoad;
+    Ref<TesmoCell> curCell;
+    Ref<Material> activeMaterial;
+    Ref<Material> nodeMaterial;
+    float nodeScale = 50;
+    float delay = 0.1f;  // seconds between steps of the terrain preview
+    bool smoothRoads = true;
+    bool useCurve = true;
+    float roadWidth = 24;
+    int roadSegmentLength = 6;
+    int flattenAmount = 12;
+    float curRoadWidth = 0;
+    List<Ref<TesmoCell>> cells;
+    float growthRate = 0;
+    float cellRoadWidth = 6;
+    int seedValue = 0;
+    int minDegree = 2;
+    int maxDegree = 8;
+    float minRotation = 0;
+    float maxRotation = 0;
+    float minSegmentSize = 20;
+    float maxSegmentSize = 20;
+    float snapSize = 12;
+    float connectivity = 0.5f;
+    HeightSample sampleType = HeightSample::EvenElevation;
+    int dSample = 20;
+    int nSample = 20;
+    float devAngle = 45;
+    float dSnap = 5;
+    float slopeHeight = 1000;  // metres above a point where downward probes start
+    std::optional<RayHit> sampleHit;
+    float fovRange = 5;  // metres of one plotting step
+    bool updateTerrain = false;
+    Ref<TerrainCollider> terr;
+    int xResolution = 0;
+    int zResolution = 0;
+    std::vector<std::vector<float>> originalHeights;  // rows of samples
+    float desiredHeight = 0;
+    int terrainHeightArea = 3;  // samples per side of a flattened pad
+    Ref<Camera> designCam;
+    Ref<AudioListener> designList;
+    Ref<SceneObject> fpsCam;
+    float curNodeScale = 0;
+    bool activeGUI = false;
+    bool visualizeGUISpace = false;
+    Rect guiSpace{0, 0, 142, 0};
+    Ref<Material> GlineMat;
+    float minCameraDist = 30;
+    float maxCameraDist = 200;
+    float roadEditRadius = 20;
+    List<Vector3> roadLines;
+    List<Ref<SceneObject>> roadPoints;
+    List<Vector3> cPoints;
+    int count = 0;
+    Vector3 mousePosition1;
+    List<Ref<SceneObject>> selectedObjects;
+    Ref<SceneObject> selectedPoint;
+    int pointInt = 0;
+    Rect screenRect{0, 0, 50, 50};
+    bool quitMenu = false;
+    float x = 50;
+    float y = 50;
+    std::string logs;
+    bool counting = false;
+    float curTime = 0;
+    float displayTime = 2;
+    bool hideNodes = false;
+    bool hideCells = false;
+    bool curHideNodes = false;
+    bool curHideCells = false;
+    bool downtownToggle = false;
+    bool industrialToggle = false;
+    bool residentialToggle = false;
+    std::string buildType = "BuildingType: Downtown";
+    Rect cellBuildType{120, 30, 200, 30};
+    Rect curStateRect{10, 30, 130, 30};
+    Rect nodeButtonRect{10, 120, 50, 30};
+    Rect roadButtonRect{10, 150, 50, 30};
+    Rect cellButtonRect{10, 180, 50, 30};
+    Rect clearCellsRect{10, 210, 100, 30};
+    Rect regenerateCell{10, 240, 100, 30};
+    Rect gridButton{10, 240, 170, 30};
+    Rect helpButtonRect{10, 360, 60, 30};
+    Rect userRect{0, 0, 50, 50};
+    std::string curState;
+    float blendProgress = 0;
+    float gridProgress = 0;  // percent, a whole number
+    bool showGridProgress = false;
+
+    // ---- lifecycle ----
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
+    void AfterUpdate() override;
+    void GuiPass() override;
+    void AfterCameraRender(Camera& camera) override;
+    void OnQuit() override;
+
+    // ---- modes and selections ----
+    void ChangeState(UserState newState);
+    void SelectRoad(TesmoRoad& road);
+    void DeselectRoad();
+    void CreatePoint(Vector3 position);
+    void FindSelectedObjects();
+    void SetCurCell(TesmoCell& cell);
+    void ReleaseCurCell();
+    void NewCurNode(TesmoNode& node);
+    void UpdateCurNode(const TesmoNode& node);
+    void UpdateSideWalk();
+    void UpdateCellHeights();
+    void UpdateNodeScales();
+    void ResetCar();
+    SceneObject& CreateRoad(const std::string& roadName, const List<Vector3>& path);
+    void MarkPath(const List<Vector3>& points);
+    void ShowLogs(const std::string& message);
+
+    // ---- grid city ----
+    Sequence CreateGridCity();
+
+    // ---- road plotting ----
+    List<Vector3> PlotPath(const TesmoNode& srtNode, const TesmoNode& dstNode,
+                           const std::string& roadName);
+    SceneObject& PlotRoadGameObject(const SceneObject& srtNode, const SceneObject& dstNode,
+                                    const std::string& roadName);
+    Vector3 SampleEvenDiffHeight(Vector3 srt, Vector3 dst);
+    Vector3 SampleMinDiffHeight(Vector3 srt, Vector3 dst);
+    Vector3 SampleMinHeight(Vector3 srt, Vector3 dst);
+
+    // ---- terrain fitting ----
+    void UpdateTerrainToAllPaths();
+    void DropTerrainAtVectors(const List<Vector3>& points);
+    Sequence PreviewTerrainAtVectors(List<Vector3> points);
+    void FinishPreview();
+    void AdjustPathToTerrainHeight(List<Vector3>& path);
+
+    // ---- overlays ----
+    void DrawRoadLines();
+    void DrawCellLots();
+
+    // Lines shown in the log panel: the designer's messages and refusals, newest last.
+    const std::vector<std::string>& logHistory() const { return logHistory_; }
+
+    static void Describe(Fields<TesmoDesigner>& f);
+
+  private:
+    // The node whose name is the hit collider's parent object's name, or null.
+    TesmoNode* PickedNode() const;
+    std::optional<RayHit> Pick(LayerMask mask) const;
+    void NodeModeInput();
+    void RoadModeInput();
+    void CellModeInput();
+    void DragControlPoint();
+    void Refuse(const std::string& message);
+    void DrawQuitDialogue();
+    void DrawStatusAndLogPanel();
+    void UpdateHover();
+    // Grows a path from both ends (road plotting's shared step).
+    List<Vector3> GrowPath(Vector3 a0, Vector3 b0, Vector3 p, Vector3 q);
+    // Flattens the pad under one point; damped adds heightDamper to the target height.
+    void FlattenAt(Vector3 p, bool damped);
+    // The hover and lot line colours, made on first use.
+    void EnsureLineMaterials();
+
+    std::vector<std::string> logHistory_;
+    // What the mouse is over: a node object or a road object, for the hover outline.
+    Ref<SceneObject> hoverNode_;
+    Ref<SceneObject> hoverRoad_;
+    // A grid city is being laid: "Grid City" is not offered, "Clear Graph" stops it first.
+    bool gridRunning_ = false;
+    std::shared_ptr<Material> hoverMaterial_;
+    std::shared_ptr<Material> lotMaterial_;
+};
+
+}  // namespace korvel

@@ -1,0 +1,117 @@
+// A designer in a small headless scene: a flat terrain of 1000 x 1000 metres at the origin
+// corner, the design camera looking straight down on it, the road graph, a car and its spawn
+// point, the headless GUI; mouse clicks are given at world points (x, z) on the ground.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "designer/tesmo_designer.h"
+#include "engine/component_api.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_install.h"
+#include "roadgraph/city/register_city_components.h"
+#include "roadgraph/tesmo_graph.h"
+
+namespace korvel::testing {
+
+class DesignerFixture : public ::testing::Test {
+  protected:
+    explicit DesignerFixture(Vector3 terrainSize = {1000, 100, 1000}) {
+        Layers::SetName(8, "Terrain");
+        Layers::SetName(9, "Cell");
+        Layers::SetName(10, "Road");
+        Layers::SetName(11, "Node");
+        Resources::RegisterEngineKinds();
+        Resources::SetRoots({KORVEL_ASSETS_DIR "/resources"});
+        RegisterCityComponents();
+        InstallPhysics(engine);
+        InstallRendering(engine, services, true);
+        Scene& scene = engine.scene();
+        terrainObject = &scene.CreateObject("Terrain");
+        terrainObject->SetLayer(8);
+        terrain = &terrainObject->AddComponent<TerrainCollider>();
+        terrain->resolution = 65;
+        terrain->size = terrainSize;
+        graph = &scene.CreateObject("Graph").AddComponent<TesmoGraph>();
+        spawn = &scene.CreateObject("Spawn");
+        spawn->placement().SetPosition({10, 5, 20});
+        car = &scene.CreateObject("Car");
+        car->SetActive(false);
+        SceneObject& cam = scene.CreateObject("Design Camera");
+        cam.SetTag(Camera::kMainCameraTag);
+        cam.placement().SetPosition({terrainSize.x / 2, 1200, terrainSize.z / 2});
+        cam.placement().SetEulerAngles({90, 0, 0});
+        camera = &cam.AddComponent<Camera>();
+        camera->farClipPlane = 5000;
+        designer = &cam.AddComponent<TesmoDesigner>();
+        designer->spawnPoint = spawn;
+        designer->fpsCam = car;
+        designer->terr = terrain;
+        designer->nodeScale = 10;
+        designer->spacing = 100;
+        // Bodies join the physics world at its first step (0.02 s).
+        Frames(3);
+    }
+    ~DesignerFixture() override {
+        Layers::ResetNames();
+        Resources::Clear();
+        Input::Reset();
+    }
+
+    void Frame(std::vector<InputEvent> events = {}) { engine.Frame(1.0f / 60, events); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    // Where a world point appears on the screen (pixels, origin bottom left).
+    Vector2 ScreenOf(Vector3 world) const {
+        Vector3 s = camera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    static InputEvent Mouse(InputEvent::Type type, int button, Vector2 at) {
+        InputEvent e;
+        e.type = type;
+        e.button = button;
+        e.position = at;
+        return e;
+    }
+    static InputEvent KeyEvent(Key key, bool down) {
+        InputEvent e;
+        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.key = key;
+        return e;
+    }
+    // A press in one frame and the release in the next, at a screen point.
+    void ClickScreen(int button, Vector2 at, std::vector<InputEvent> extra = {}) {
+        extra.push_back(Mouse(InputEvent::Type::MouseDown, button, at));
+        Frame(extra);
+        Frame({Mouse(InputEvent::Type::MouseUp, button, at)});
+    }
+    void Click(int button, float x, float z) { ClickScreen(button, ScreenOf({x, 0, z})); }
+    void ControlClick(float x, float z) {
+        ClickScreen(0, ScreenOf({x, 0, z}), {KeyEvent(Key::LeftControl, true)});
+        Frame({KeyEvent(Key::LeftControl, false)});
+    }
+    void PressKey(Key key) {
+        Frame({KeyEvent(key, true)});
+        Frame({KeyEvent(key, false)});
+    }
+    // A GUI point (origin top left) as a screen point.
+    static Vector2 GuiPoint(float x, float y) {
+        return {x, static_cast<float>(Screen::height()) - y};
+    }
+
+    RenderServices services;
+    Engine engine;
+    SceneObject* terrainObject = nullptr;
+    TerrainCollider* terrain = nullptr;
+    TesmoGraph* graph = nullptr;
+    SceneObject* spawn = nullptr;
+    SceneObject* car = nullptr;
+    Camera* camera = nullptr;
+    TesmoDesigner* designer = nullptr;
+};
+
+}  // namespace korvel::testing
