@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/basic_assets.h"
 #include "engine/resources/object_template.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
 
