@@ -11,19 +11,17 @@ void RenderSettings::Reset() {
     Current() = RenderSettings{};
 }
 
-void SceneRenderSettings::OnCreate() {
-    RenderSettings& s = RenderSettings::Current();
-    s.fog = {fog, fogColor, fogDensity, fogMode, fogStartDistance, fogEndDistance};
-    s.ambient = ambientLight;
-}
+void SceneRenderSettings::OnCreate() { RenderSettings::Current() = settings; }
 
 void SceneRenderSettings::Describe(Fields<SceneRenderSettings>& f) {
-    f.Field("fog", &SceneRenderSettings::fog).Field("fogColor", &SceneRenderSettings::fogColor);
-    f.Field("fogDensity", &SceneRenderSettings::fogDensity)
-        .Field("fogMode", &SceneRenderSettings::fogMode);
-    f.Field("fogStartDistance", &SceneRenderSettings::fogStartDistance);
-    f.Field("fogEndDistance", &SceneRenderSettings::fogEndDistance);
-    f.Field("ambientLight", &SceneRenderSettings::ambientLight);
+    using S = SceneRenderSettings;
+    using R = RenderSettings;
+    f.Field("fog", &S::settings, &R::fog, &FogDesc::enabled).Field("fogColor", &S::settings, &R::fog, &FogDesc::color);
+    f.Field("fogDensity", &S::settings, &R::fog, &FogDesc::density);
+    f.Field("fogMode", &S::settings, &R::fog, &FogDesc::mode);
+    f.Field("fogStartDistance", &S::settings, &R::fog, &FogDesc::start);
+    f.Field("fogEndDistance", &S::settings, &R::fog, &FogDesc::end);
+    f.Field("ambientLight", &S::settings, &R::ambient);
 }
 
 }  // namespace korvel

@@ -21,16 +21,12 @@ struct RenderSettings {
     static void Reset();
 };
 
-// Scene data for RenderSettings, applied on creation.
+// Scene data for RenderSettings, applied on creation. Its fields are those of the settings
+// under scene-file names: fog, fogColor, fogDensity, fogMode, fogStartDistance (metres,
+// Linear only), fogEndDistance, ambientLight.
 class SceneRenderSettings : public Component {
   public:
-    bool fog = false;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    float fogDensity = 0.01f;
-    FogMode fogMode = FogMode::ExponentialSquared;
-    float fogStartDistance = 0;  // metres, Linear only
-    float fogEndDistance = 300;
-    Color ambientLight{0.25f, 0.25f, 0.25f, 1};
+    RenderSettings settings;
 
     void OnCreate() override;
     static void Describe(Fields<SceneRenderSettings>& f);
