@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/run_dump.h"
 #include "app/scene_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/component_api.h"
@@ -174,10 +175,7 @@ int RunKorvel(int argc, char** argv) {
     if (!o.dump.empty()) {
         std::ofstream out(o.dump, std::ios::trunc);
         if (!out) return refuse("cannot write the dump file \"" + o.dump + "\"", 4);
-        Json dump = DumpScene(engine.scene());
-        dump["scene"] = engine.activeSceneName();
-        dump["frames"] = Time::frameCount();
-        out << dump.dump(2) << "\n";
+        out << DumpRun(engine, render.gui.get()).dump(2) << "\n";
     }
     return 0;
 }

@@ -36,6 +36,7 @@ public:
     static bool HasCurrent();
 
     Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
 
     // Services; the engine does not own them unless handed a unique_ptr.
     void AddSystem(EngineSystem& system) { systems_.push_back(&system); }
