@@ -16,13 +16,19 @@ namespace {
 // objects, dumped with their fields.
 const char* KindName(GuiRecord::Kind kind) {
     switch (kind) {
-        case GuiRecord::Kind::Label: return "label";
-        case GuiRecord::Kind::Button: return "button";
-        case GuiRecord::Kind::Toggle: return "toggle";
-        case GuiRecord::Kind::FillRect: return "box";
-        case GuiRecord::Kind::RectBorder: return "border";
+        case GuiRecord::Kind::Label:
+            return "label";
+        case GuiRecord::Kind::Button:
+            return "button";
+        case GuiRecord::Kind::Toggle:
+            return "toggle";
+        case GuiRecord::Kind::FillRect:
+            return "box";
+        case GuiRecord::Kind::RectBorder:
+            return "border";
         case GuiRecord::Kind::OverlaySprite:
-        case GuiRecord::Kind::OverlayText: return nullptr;
+        case GuiRecord::Kind::OverlayText:
+            return nullptr;
     }
     return nullptr;
 }
@@ -34,8 +40,10 @@ Json GuiPass(const Gui* gui) {
     for (const GuiRecord& r : headless->lastPass()) {
         const char* kind = KindName(r.kind);
         if (!kind) continue;
-        Json item = {{"kind", kind}, {"rect", FieldToJson(r.rect)}, {"color", FieldToJson(r.color)}};
-        if (r.kind == GuiRecord::Kind::Label || r.kind == GuiRecord::Kind::Button || r.kind == GuiRecord::Kind::Toggle)
+        Json item = {
+            {"kind", kind}, {"rect", FieldToJson(r.rect)}, {"color", FieldToJson(r.color)}};
+        if (r.kind == GuiRecord::Kind::Label || r.kind == GuiRecord::Kind::Button ||
+            r.kind == GuiRecord::Kind::Toggle)
             item["text"] = r.text;
         if (r.kind == GuiRecord::Kind::Button) item["clicked"] = r.value;
         if (r.kind == GuiRecord::Kind::Toggle) item["value"] = r.value;
@@ -77,10 +85,12 @@ Json Probes(const Scene& scene) {
     for (SceneObject* o : scene.objects())
         for (const auto& c : o->components())
             if (const auto* p = dynamic_cast<const ReflectionProbe*>(c.get()))
-                probes.push_back({{"object", o->path()},
-                                  {"renderRequests", p->renderRequests()},
-                                  // numbered as timelines number frames, from 0
-                                  {"lastRequestFrame", p->renderRequests() > 0 ? Json(p->lastRequestFrame() - 1) : Json(nullptr)}});
+                probes.push_back(
+                    {{"object", o->path()},
+                     {"renderRequests", p->renderRequests()},
+                     // numbered as timelines number frames, from 0
+                     {"lastRequestFrame",
+                      p->renderRequests() > 0 ? Json(p->lastRequestFrame() - 1) : Json(nullptr)}});
     return probes;
 }
 

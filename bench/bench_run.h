@@ -12,7 +12,7 @@
 namespace korvel::bench {
 
 class ErrorNotingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.error_occurred) errors.push_back(r.benchmark_name() + ": " + r.error_message);

@@ -11,13 +11,13 @@
 namespace korvel {
 
 class LibraryOutputToLog {
-public:
+  public:
     explicit LibraryOutputToLog(std::string source);
     ~LibraryOutputToLog();
     LibraryOutputToLog(const LibraryOutputToLog&) = delete;
     LibraryOutputToLog& operator=(const LibraryOutputToLog&) = delete;
 
-private:
+  private:
     std::string source_;
     std::FILE* held_ = nullptr;  // null when standard error could not be redirected
     int saved_ = -1;             // the original standard error

@@ -17,7 +17,8 @@ TEST(RunDump, CountsTheRenderRequestsOfEachReflectionProbe) {
             "target": "Probe", "component": "ReflectionProbe", "operation": "RenderProbe"}}]},
         {"name": "Probe", "components": [{"type": "ReflectionProbe", "fields": {"refreshMode": "OnRequest"}}]},
         {"name": "Idle", "components": [{"type": "ReflectionProbe"}]}]})";
-    std::ofstream(data + "/taps.json") << R"({"events": [{"frame": 2, "tap": "Bake"}, {"frame": 4, "tap": "Bake"}]})";
+    std::ofstream(data + "/taps.json")
+        << R"({"events": [{"frame": 2, "tap": "Bake"}, {"frame": 4, "tap": "Bake"}]})";
     KorvelRun run = RunKorvelExe({"--headless", "--scene", data + "/probes.scene.json", "--input",
                                   data + "/taps.json", "--frames", "8"},
                                  data);
@@ -31,7 +32,8 @@ TEST(RunDump, CountsTheRenderRequestsOfEachReflectionProbe) {
     EXPECT_EQ(probes[1]["renderRequests"], 0);
     EXPECT_TRUE(probes[1]["lastRequestFrame"].is_null());
     EXPECT_TRUE(run.dump["sounds"].empty());
-    EXPECT_EQ(run.dump["render"]["fog"]["enabled"], false);  // no settings in the scene: the defaults
+    EXPECT_EQ(run.dump["render"]["fog"]["enabled"],
+              false);  // no settings in the scene: the defaults
 }
 
 }  // namespace

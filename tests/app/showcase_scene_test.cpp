@@ -16,24 +16,29 @@ const nlohmann::json* DumpedObject(const nlohmann::json& dump, const std::string
     return nullptr;
 }
 
+// Plays the showcase headless for `frames` with the timeline `events` (the inside of its list).
+KorvelRun PlayShowcase(const TempFolder& folder, const std::string& events, int frames) {
+    const std::string data = folder.path().string();
+    std::ofstream(data + "/clicks.json") << R"({"events": [)" << events << "]}";
+    return RunKorvelExe({"--headless", "--scene", "showcase", "--frames", std::to_string(frames), "--input",
+                         data + "/clicks.json"},
+                        data);
+}
+
 }  // namespace
 
 TEST(ShowcaseScene, ClicksPressTheButtonsAndTheShuttleRuns) {
     const TempFolder folder;
-    const std::string data = folder.path().string();
-    ASSERT_FALSE(data.empty());
     // Mouse points have their origin at the bottom left of the 1280 x 720 headless screen; the
     // buttons stand 160 to 196 pixels from the top.
-    std::ofstream(data + "/clicks.json") << R"({"events": [
+    KorvelRun run = PlayShowcase(folder, R"(
         {"frame": 5, "mouse": [100, 542], "button": 0, "down": true},
         {"frame": 6, "mouse": [100, 542], "button": 0, "down": false},
         {"frame": 10, "mouse": [280, 542], "button": 0, "down": true},
         {"frame": 11, "mouse": [280, 542], "button": 0, "down": false},
         {"frame": 40, "mouse": [640, 100], "button": 0, "down": true},
-        {"frame": 41, "mouse": [640, 100], "button": 0, "down": false}]})";
-    KorvelRun run = RunKorvelExe({"--headless", "--scene", "showcase", "--frames", "120", "--input",
-                                  data + "/clicks.json"},
-                                 data);
+        {"frame": 41, "mouse": [640, 100], "button": 0, "down": false})",
+                                 120);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     auto controls = DumpedComponents(run.dump, "Controls", "ShowcaseControls");
     ASSERT_EQ(controls.size(), 1u);
@@ -53,13 +58,10 @@ TEST(ShowcaseScene, ClicksPressTheButtonsAndTheShuttleRuns) {
 // and the sounds started (the engine loop when the scene comes alive, the chime at the click).
 TEST(ShowcaseScene, TheDumpHoldsTheGuiPassTheRenderSettingsAndTheSounds) {
     const TempFolder folder;
-    const std::string data = folder.path().string();
-    std::ofstream(data + "/clicks.json") << R"({"events": [
+    KorvelRun run = PlayShowcase(folder, R"(
         {"frame": 5, "mouse": [100, 542], "button": 0, "down": true},
-        {"frame": 6, "mouse": [100, 542], "button": 0, "down": false}]})";
-    KorvelRun run = RunKorvelExe({"--headless", "--scene", "showcase", "--frames", "30", "--input",
-                                  data + "/clicks.json"},
-                                 data);
+        {"frame": 6, "mouse": [100, 542], "button": 0, "down": false})",
+                                 30);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     const nlohmann::json& d = run.dump;
 

@@ -30,8 +30,8 @@ TEST(URLOpener, OpensHttpAndHttpsAddressesOnly) {
         {"https:/example.org", false},
         {"", false},
         {" https://example.org", false},
-        {"https://example.org/a b", false},          // a space could split a command line
-        {"https://example.org/\n--flag", false},     // a control character
+        {"https://example.org/a b", false},       // a space could split a command line
+        {"https://example.org/\n--flag", false},  // a control character
         {std::string("https://example.org/\0x", 21), false},
     };
     std::vector<std::string> handed;
@@ -68,7 +68,8 @@ TEST(ListField, AnIndexOutOfRangeIsAnEngineErrorNamingIt) {
             (void)list[i];
             ADD_FAILURE() << "no error for index " << i;
         } catch (const EngineError& e) {
-            EXPECT_EQ(std::string(e.what()), "index " + std::to_string(i) + " is out of range of a list of 3");
+            EXPECT_EQ(std::string(e.what()),
+                      "index " + std::to_string(i) + " is out of range of a list of 3");
         }
     }
     const List<int> empty;

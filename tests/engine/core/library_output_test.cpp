@@ -1,17 +1,16 @@
 // What libraries print to standard error inside a LibraryOutputToLog reaches the log's sinks
 // and not the console; the engine's own lines before and after still reach the console.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/core/library_output.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/library_output.h"
 #include "engine/core/log.h"
 #include "tests/engine/settings/temp_folder.h"
 
@@ -33,7 +32,8 @@ TEST(LibraryOutput, GoesToTheLogSinksOnly) {
         {
             LibraryOutputToLog quiet("ALSA");
             std::fprintf(stderr, "cannot find card '0'\n");
-            if (write(STDERR_FILENO, "\nUnknown PCM default", 20) != 20) _exit(3);  // no final newline
+            if (write(STDERR_FILENO, "\nUnknown PCM default", 20) != 20)
+                _exit(3);  // no final newline
         }
         Log::Warning("after");
         const bool logged = log.Contains(LogLevel::Info, "ALSA: cannot find card '0'") &&

@@ -1,16 +1,18 @@
 // Mesh data: bounds over the vertices, the validity check that guards every index, and
 // normals on the clockwise front side.
+#include "engine/mesh/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/mesh/mesh.h"
 
 using namespace korvel;
 
 namespace {
 
-bool Near(Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-5f; }
+bool Near(Vector3 a, Vector3 b) {
+    return (a - b).Magnitude() < 1e-5f;
+}
 
 TEST(MeshBounds, EncloseEveryVertexTightly) {
     Mesh m;
@@ -68,7 +70,8 @@ TEST(MeshNormals, PointToTheSideFromWhichTheCornersRunClockwise) {
     // A degenerate triangle gives no normal, and never a NaN.
     m.vertices = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
     m.RecalculateNormals();
-    for (const Vector3& n : m.normals) EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+    for (const Vector3& n : m.normals)
+        EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
 }
 
 }  // namespace
