@@ -12,6 +12,7 @@
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
 #include "roadgraph/register_roadgraph_components.h"
+#include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
 
 namespace korvel {
@@ -22,6 +23,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterServicesComponents();
+    RegisterScoresComponents();
     RegisterVehicleComponents();
     RegisterWaypointComponents();
     RegisterRoadGraphComponents();

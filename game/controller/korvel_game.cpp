@@ -14,6 +14,7 @@
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "scores/best_score.h"
+#include "scores/game_achievements.h"
 #include "scores/score_text.h"
 #include "services/audio_player.h"
 #include "world/traffic.h"
@@ -224,6 +225,7 @@ void KorvelGame::GameOver() {
     if (carDummy) carDummy->SetActive(false);
     if (car) car->SetActive(false);
     SaveRecordsByTypeGame();
+    ReportAchievements();
     AddCurrencyByType();
     UpdateUI();
     KorvelSelect::Instance->ShowEndGame();
@@ -251,6 +253,15 @@ bool KorvelGame::GameScore(int& score) const {
 void KorvelGame::SaveRecordsByTypeGame() {
     int score = 0;
     if (GameScore(score)) BestScore::Instance->SaveRecords(score);
+}
+
+void KorvelGame::ReportAchievements() {
+    int score = 0;
+    if (!GameAchievements::Instance || !GameScore(score)) return;
+    // A checkpoint game ends only at its last checkpoint.
+    const bool allCheckpoints = gameType == GameType::Checkpoints && checkpoints.Count() > 0 &&
+                                nextCheckpointIndex == checkpoints.Count() - 1;
+    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints, allCheckpoints);
 }
 
 void KorvelGame::UpdateUI() {
