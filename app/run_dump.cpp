@@ -34,10 +34,9 @@ const char* KindName(GuiRecord::Kind kind) {
 }
 
 Json GuiPass(const Gui* gui) {
-    const auto* headless = dynamic_cast<const HeadlessGui*>(gui);
-    if (!headless) return nullptr;  // the windowed GUI keeps no record of its passes
+    if (!gui) return nullptr;
     Json pass = Json::array();
-    for (const GuiRecord& r : headless->lastPass()) {
+    for (const GuiRecord& r : gui->lastPass()) {
         const char* kind = KindName(r.kind);
         if (!kind) continue;
         Json item = {
@@ -50,7 +49,9 @@ Json GuiPass(const Gui* gui) {
         if (r.kind == GuiRecord::Kind::RectBorder) item["thickness"] = r.thickness;
         pass.push_back(std::move(item));
     }
-    return {{"passes", headless->passCount()}, {"lastPass", std::move(pass)}};
+    Json out = {{"lastPass", std::move(pass)}};
+    if (const auto* headless = dynamic_cast<const HeadlessGui*>(gui)) out["passes"] = headless->passCount();
+    return out;
 }
 
 Json Render() {

@@ -1,5 +1,5 @@
 // The --dump document of a run: every object and declared field (DumpScene), the scene and
-// the frame count, and what a player saw and heard: the last GUI pass (headless runs), the
+// the frame count, and what a player saw and heard: the last GUI pass, the
 // render settings, every sound started, and the reflection probes' render requests. The
 // README describes the format.
 #pragma once
