@@ -14,6 +14,7 @@
 #include "roadgraph/register_roadgraph_components.h"
 #include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
+#include "world/register_world_components.h"
 
 namespace korvel {
 
@@ -33,6 +34,7 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterWorldComponents();
 }
 
 }  // namespace korvel
