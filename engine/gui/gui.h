@@ -42,6 +42,13 @@ public:
     virtual void BeginPass();
     virtual void EndPass() = 0;
 
+    // Registers a TrueType font file under `name` for GuiStyle::font, at `pixelSize`, outside a
+    // pass; loading a name again keeps the first. Backends without fonts answer false.
+    virtual bool LoadFont(const std::string& /*name*/, const std::string& /*path*/,
+                          float /*pixelSize*/) {
+        return false;
+    }
+
     // Width and height of the screen in pixels.
     virtual Vector2 ScreenSize() const = 0;
     // Size of a text in the style, wrapped at wrapWidth when > 0.

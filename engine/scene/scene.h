@@ -19,14 +19,19 @@ namespace korvel {
 
 // Something that must hear about components coming and going (physics bodies, renderers).
 class SceneListener {
-public:
+  public:
     virtual ~SceneListener() = default;
     virtual void OnComponentLive(Component&) {}
     virtual void OnComponentDead(Component&) {}
+    // A live component changed in a way its listeners keep (a renderer or collider marked
+    // static or not); see Scene::NotifyChanged.
+    virtual void OnComponentChanged(Component&) {}
+    // The scene is being destroyed: forget it (no callbacks are made for its components).
+    virtual void OnSceneGone() {}
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -103,6 +108,12 @@ public:
     // Steps a sequence of a component under the error policy.
     SequenceRunner::Guard SequenceGuard();
     void AddListener(SceneListener* l) { listeners_.push_back(l); }
+    // Tells the listeners that a live component changed what they keep of it.
+    void NotifyChanged(Component& c);
+    // Scene order: the order of objects(), parents before children, siblings in order.
+    bool HierarchyLess(const SceneObject& a, const SceneObject& b) const;
+    // Creation order of objects (the order of searches).
+    static bool CreationLess(const SceneObject& a, const SceneObject& b);
     void RemoveListener(SceneListener* l);
 
     // ---- used by SceneObject and Component ----
@@ -111,7 +122,7 @@ public:
     void Refresh(Component& c);
     void RefreshTree(SceneObject& o);
 
-private:
+  private:
     void DestroyTree(SceneObject& o);
     void KillComponent(Component& c);
     void Compact();
@@ -121,6 +132,13 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order; null where destroyed
     std::vector<Component*> dispatch_;                 // null where destroyed
+    // Per-frame callback lists in dispatch order: null where destroyed or where the
+    // component turned out not to override the callback.
+    std::vector<Component*> calls_[Component::kCallbackLists];
+    std::size_t callHoles_[Component::kCallbackLists] = {};
+    void CompactCalls(int list);
+    template <typename F>
+    void DispatchList(int list, const char* callback, F call);
     std::vector<Handle> pendingStart_;
     // Components whose state changed while callbacks were suspended, refreshed on resume.
     std::vector<Handle> heldBack_;

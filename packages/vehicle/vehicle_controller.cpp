@@ -53,7 +53,8 @@ RaycastVehicle* VehicleController::Attach() {
     }
     if (RaycastVehicle* v = live(); v && link_.world == world && v->Chassis() == body) return v;
     link_.vehicle.reset();
-    rb->mass = settings.mass;  // the vehicle sets the body's mass; keep the rigid body's field in step
+    rb->mass =
+        settings.mass;  // the vehicle sets the body's mass; keep the rigid body's field in step
     link_.vehicle = std::make_unique<RaycastVehicle>(*world, body, Settings());
     link_.world = world;
     if (rb->isKinematic) world->SetKinematic(body, true);
@@ -150,7 +151,8 @@ void VehicleController::Describe(Fields<VehicleController>& f) {
     f.Field("mass", &V::settings, &S::mass).Field("engineForce", &V::settings, &S::engineForce);
     f.Field("reverseForce", &V::settings, &S::reverseForce);
     f.Field("maxReverseSpeed", &V::settings, &S::maxReverseSpeed);
-    f.Field("brakeForce", &V::settings, &S::brakeForce).Field("maxSteerAngle", &V::settings, &S::maxSteerAngle);
+    f.Field("brakeForce", &V::settings, &S::brakeForce)
+        .Field("maxSteerAngle", &V::settings, &S::maxSteerAngle);
     f.Field("highSpeedSteerAngle", &V::settings, &S::highSpeedSteerAngle);
     f.Field("highSpeedSteerSpeed", &V::settings, &S::highSpeedSteerSpeed);
     f.Field("steerSpeed", &V::settings, &S::steerSpeed);
@@ -161,8 +163,11 @@ void VehicleController::Describe(Fields<VehicleController>& f) {
     f.Field("wheelHeight", &V::wheelHeight).Field("wheelRadius", &V::wheel, &W::radius);
     f.Field("suspensionRestLength", &V::wheel, &W::suspensionRestLength);
     f.Field("suspensionStiffness", &V::wheel, &W::suspensionStiffness);
-    f.Field("wheelFriction", &V::wheel, &W::friction).Field("rollInfluence", &V::wheel, &W::rollInfluence);
-    f.Field("playerInput", &V::playerInput).Field("tiltSteering", &V::tiltSteering).Field("throttle", &V::throttle);
+    f.Field("wheelFriction", &V::wheel, &W::friction)
+        .Field("rollInfluence", &V::wheel, &W::rollInfluence);
+    f.Field("playerInput", &V::playerInput)
+        .Field("tiltSteering", &V::tiltSteering)
+        .Field("throttle", &V::throttle);
     f.Field("brake", &V::brake).Field("steer", &V::steer);
     f.Operation("ResetVehicle", &V::ResetVehicle);
 }
