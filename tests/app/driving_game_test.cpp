@@ -104,9 +104,10 @@ TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
     EXPECT_EQ(stored.currency, 1500);
 }
 
-// The runs are deterministic (fixed frame time, scripted input), so each mode's result is
-// known exactly: the fuel track ends after 92 m (record and reward: the whole metres), the
-// checkpoint track at its last gate after 4 s (reward: 100 for each gate passed).
+// The runs have a fixed frame time and scripted input, so each mode's result is known: the
+// checkpoint track ends at its last gate after 4 s (reward: 100 for each gate passed); the fuel
+// track after about 92 m (the last metre differs between optimised and sanitizer builds), and
+// its record, reward and end-screen line must all be the whole metres the game counted.
 TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
     struct Case {
         const char* scene;
@@ -114,7 +115,7 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
         int record;
         int reward;
     };
-    for (const Case& c : {Case{"drive_fuel", "SCORE: 92", 92, 92}, Case{"drive_checkpoints", "Your time: 00:04", 4, 200}}) {
+    for (const Case& c : {Case{"drive_fuel", nullptr, 0, 0}, Case{"drive_checkpoints", "Your time: 00:04", 4, 200}}) {
         SCOPED_TRACE(c.scene);
         const TempFolder folder;
         const std::string data = folder.path().string();
@@ -124,16 +125,21 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
         const json game = Fields(run.dump, "Game", "KorvelGame");
         EXPECT_EQ(game["isStart"], false);
         EXPECT_TRUE(Active(run.dump, "UI/End"));
-        EXPECT_EQ(Text(run.dump, "UI/End/Score"), c.endLine);
         const StoredValues stored = ReadStore(data);
-        EXPECT_EQ(stored.record, c.record);
-        EXPECT_EQ(stored.currency, c.reward);
         if (std::string(c.scene) == "drive_fuel") {
+            const int metres = static_cast<int>(game["currentDistance"].get<float>());
+            EXPECT_GE(metres, 90);
+            EXPECT_LE(metres, 95);
+            EXPECT_EQ(Text(run.dump, "UI/End/Score"), "SCORE: " + std::to_string(metres));
+            EXPECT_EQ(stored.record, metres);
+            EXPECT_EQ(stored.currency, metres);
             // Every tank used: the spare and the last one ran dry.
             EXPECT_EQ(game["countFuel"], 0);
             EXPECT_LT(game["fuelValue"].get<float>(), 0);
-            EXPECT_EQ(static_cast<int>(game["currentDistance"].get<float>()), c.record);
         } else {
+            EXPECT_EQ(Text(run.dump, "UI/End/Score"), c.endLine);
+            EXPECT_EQ(stored.record, c.record);
+            EXPECT_EQ(stored.currency, c.reward);
             // Ended at the last gate, which stays shown; the others were passed in order.
             EXPECT_EQ(game["nextCheckpointIndex"], 2);
             EXPECT_TRUE(Active(run.dump, "World/Gates/Gate2"));
