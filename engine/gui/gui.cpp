@@ -9,6 +9,42 @@ namespace korvel {
 void Gui::BeginPass() {
     tint_ = Color::White();
     flowY_ = kFlowOrigin.y;
+    current_.clear();
+}
+
+void Gui::RecordButton(Rect rect, std::string_view text, bool clicked) {
+    current_.push_back({GuiRecord::Kind::Button, rect, std::string(text), Tinted(Color::White()), {}, clicked, 0});
+}
+
+void Gui::RecordLabel(Rect rect, std::string_view text, const GuiStyle& style) {
+    current_.push_back({GuiRecord::Kind::Label, rect, std::string(text), Tinted(style.color), style, false, 0});
+}
+
+void Gui::RecordToggle(Rect rect, std::string_view text, bool value) {
+    current_.push_back({GuiRecord::Kind::Toggle, rect, std::string(text), Tinted(Color::White()), {}, value, 0});
+}
+
+void Gui::RecordFill(Rect rect, Color color) {
+    current_.push_back({GuiRecord::Kind::FillRect, rect, "", Tinted(color), {}, false, 0});
+}
+
+void Gui::RecordBorder(Rect rect, float thickness, Color color) {
+    current_.push_back({GuiRecord::Kind::RectBorder, rect, "", Tinted(color), {}, false, thickness});
+}
+
+void Gui::RecordOverlay(const Overlay2D& overlay) {
+    for (const OverlayItem& item : overlay.items) {
+        if (item.kind == OverlayItem::Kind::Text)
+            current_.push_back({GuiRecord::Kind::OverlayText, item.rect, item.text, item.color, item.style, false, 0});
+        else
+            current_.push_back({GuiRecord::Kind::OverlaySprite, item.rect, item.texture ? item.texture->name : "",
+                                item.color, {}, false, 0});
+    }
+}
+
+void Gui::FinishRecord() {
+    last_ = std::move(current_);
+    current_.clear();
 }
 
 void Gui::FlowLabel(std::string_view text, const GuiStyle& style) {

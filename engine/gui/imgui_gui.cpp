@@ -125,9 +125,9 @@ unsigned ImGuiGui::ControlId(char kind, std::string_view text, Rect rect) {
 }
 
 void ImGuiGui::BeginPass() {
-    Gui::BeginPass();
     ImGui::SetCurrentContext(context_);
     if (inPass_) EndPass();
+    Gui::BeginPass();
     seen_.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -165,6 +165,7 @@ void ImGuiGui::EndPass() {
     drawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     inPass_ = false;
+    FinishRecord();
 }
 
 Vector2 ImGuiGui::ScreenSize() const {
@@ -186,6 +187,7 @@ bool ImGuiGui::Button(Rect rect, std::string_view text) {
     bool clicked = ImGui::InvisibleButton("##button", ImVec2(rect.width, rect.height));
     bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
     ImGui::PopID();
+    RecordButton(rect, text, clicked);
     const ImGuiStyle& s = ImGui::GetStyle();
     ImGuiCol face = held      ? ImGuiCol_ButtonActive
                     : hovered ? ImGuiCol_ButtonHovered
@@ -197,11 +199,17 @@ bool ImGuiGui::Button(Rect rect, std::string_view text) {
     label.alignment = TextAlign::MiddleCenter;
     label.wordWrap = false;
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
-    Label(rect, text, label);
+    DrawLabel(rect, text, label);
     return clicked;
 }
 
 void ImGuiGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
+    if (!inPass_) return;
+    RecordLabel(rect, text, style);
+    DrawLabel(rect, text, style);
+}
+
+void ImGuiGui::DrawLabel(Rect rect, std::string_view text, const GuiStyle& style) {
     if (!inPass_ || text.empty()) return;
     ImFont* font = FontFor(style);
     float size = style.fontSize > 0 ? style.fontSize : font->FontSize;
@@ -224,6 +232,7 @@ bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
     ImGui::PopID();
     if (clicked) value = !value;
+    RecordToggle(rect, text, value);
     const ImGuiStyle& s = ImGui::GetStyle();
     float box = std::min(rect.height, kDefaultFontSize + 2 * s.FramePadding.y);
     Rect boxRect{rect.x, rect.y + std::floor((rect.height - box) / 2), box, box};
@@ -244,17 +253,20 @@ bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     label.wordWrap = false;
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
     float textX = box + s.ItemInnerSpacing.x;
-    Label({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text, label);
+    DrawLabel({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text, label);
     return clicked;
 }
 
 void ImGuiGui::FillRect(Rect rect, Color color) {
     if (!inPass_) return;
+    RecordFill(rect, color);
     ImGui::GetWindowDrawList()->AddRectFilled(Min(rect), Max(rect), ToU32(Tinted(color)));
 }
 
 void ImGuiGui::DrawRectBorder(Rect r, float t, Color color) {
-    if (!inPass_ || !(t > 0)) return;
+    if (!inPass_) return;
+    RecordBorder(r, t, color);
+    if (!(t > 0)) return;
     t = std::min({t, r.width / 2, r.height / 2});
     ImU32 c = ToU32(Tinted(color));
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -266,6 +278,7 @@ void ImGuiGui::DrawRectBorder(Rect r, float t, Color color) {
 
 void ImGuiGui::DrawOverlay(const Overlay2D& overlay) {
     if (!inPass_) return;
+    RecordOverlay(overlay);
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     for (const OverlayItem& item : overlay.items) {
         const Rect& r = item.rect;
