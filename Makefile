@@ -3,19 +3,24 @@
 #   make test   build and run every test, then the whole suite again under ASan + UBSan
 #   make bench  build and run the benchmarks
 #   make screenshots  the README's screenshots, played under Xvfb
+#   make lint   check that every tracked C++ file is formatted as .clang-format says
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain build is a Release build (-O3, links fast); the sanitizer build keeps debug
+# information for its reports.
+CMAKE_FLAGS = -G Ninja
+PLAIN_TYPE ?= Release
+ASAN_TYPE  ?= RelWithDebInfo
 
-.PHONY: setup build run test test-plain test-asan bench screenshots clean
+.PHONY: setup build run test test-plain test-asan bench screenshots lint clean
 
 setup:
 	@bash tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=$(PLAIN_TYPE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -27,7 +32,7 @@ test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: setup
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKORVEL_SANITIZE=ON -DKORVEL_TESTS_ONLY=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=$(ASAN_TYPE) -DKORVEL_SANITIZE=ON -DKORVEL_TESTS_ONLY=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -37,6 +42,9 @@ bench: build
 
 screenshots: build
 	@bash tools/screenshots.sh $(BUILD)
+
+lint: setup
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -8,13 +8,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/run_dump.h"
 #include "app/scene_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/component_api.h"
 #include "engine/input/input_timeline.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_install.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/scene_file.h"
 #include "game/menu/player_options.h"
 
@@ -98,6 +98,11 @@ int RunKorvel(int argc, char** argv) {
             if (id) Log::RemoveSink(id);
         }
     } sinkGuard{logSink};
+    // From here on a refusal goes to the log file too, at error level, as the log writes it.
+    auto refuse = [&logFile](const std::string& line, int status) {
+        if (logFile.is_open()) logFile << LogLevelName(LogLevel::Error) << ": korvel: " << line << "\n" << std::flush;
+        return Fail(line, status);
+    };
 
     const std::filesystem::path assets = AssetsDir();
     // The window, renderer and GUI outlive the engine, whose systems and scene use them.
@@ -106,7 +111,7 @@ int RunKorvel(int argc, char** argv) {
     try {
         engine.SetSceneList(ReadSceneList(assets / "scenes"));
     } catch (const std::exception& e) {
-        return Fail(e.what(), 3);
+        return refuse(e.what(), 3);
     }
     if (o.listScenes) {
         for (std::size_t i = 0; i < engine.sceneList().size(); ++i)
@@ -119,11 +124,11 @@ int RunKorvel(int argc, char** argv) {
         try {
             timeline = InputTimeline::Load(o.input);
         } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
+            return refuse(e.what(), 2);
         }
     }
     if (!o.screenshot.empty() && o.headless)
-        return Fail("--screenshot needs a window (leave out --headless)", 2);
+        return refuse("--screenshot needs a window (leave out --headless)", 2);
 
     Random::Seed(o.seed);
     Resources::Clear();
@@ -132,7 +137,7 @@ int RunKorvel(int argc, char** argv) {
     RegisterAllComponents();
     WindowSettings window;
     window.iconFile = (assets / "resources" / "Sprites" / "korvel_icon.png").string();
-    if (auto error = InstallRendering(engine, render, o.headless, window)) return Fail(*error, 3);
+    if (auto error = InstallRendering(engine, render, o.headless, window)) return refuse(*error, 3);
     if (!o.screenshot.empty()) render.system->CaptureFrames(true);
     InstallPhysics(engine);
     InstallAudioSystem(engine, o.headless ? AudioOutput::Headless : AudioOutput::Device);
@@ -141,12 +146,12 @@ int RunKorvel(int argc, char** argv) {
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
-        if (engine.sceneList().empty()) return Fail("the scene list is empty", 3);
+        if (engine.sceneList().empty()) return refuse("the scene list is empty", 3);
         sceneName = engine.sceneList().front().name;
     }
     std::optional<SceneEntry> entry = ResolveScene(engine, sceneName);
-    if (!entry) return Fail("no scene \"" + sceneName + "\" in the scene list, and no such file", 3);
-    if (auto error = engine.LoadSceneNow(*entry)) return Fail(*error, 3);
+    if (!entry) return refuse("no scene \"" + sceneName + "\" in the scene list, and no such file", 3);
+    if (auto error = engine.LoadSceneNow(*entry)) return refuse(*error, 3);
 
     // Headless runs stop after 600 frames by default; a window runs until it is closed.
     long long frames = o.frames;
@@ -169,21 +174,13 @@ int RunKorvel(int argc, char** argv) {
 
     if (!o.screenshot.empty()) {
         const std::optional<Image>& shot = render.system->lastCapture();
-        if (!shot || !shot->IsValid()) return Fail("no frame was drawn for the screenshot", 4);
-        if (!WritePng(o.screenshot, *shot)) return Fail("cannot write the screenshot \"" + o.screenshot + "\"", 4);
+        if (!shot || !shot->IsValid()) return refuse("no frame was drawn for the screenshot", 4);
+        if (!WritePng(o.screenshot, *shot)) return refuse("cannot write the screenshot \"" + o.screenshot + "\"", 4);
     }
     if (!o.dump.empty()) {
         std::ofstream out(o.dump, std::ios::trunc);
-        if (!out) return Fail("cannot write the dump file \"" + o.dump + "\"", 4);
-        Json dump = DumpScene(engine.scene());
-        dump["scene"] = engine.activeSceneName();
-        dump["frames"] = Time::frameCount();
-        // The scene's fog as it ended (fog zones change it at run time).
-        const FogDesc& fog = RenderSettings::Current().fog;
-        dump["fog"] = {{"enabled", fog.enabled},
-                       {"color", FieldCodec<Color>::Write(fog.color)},
-                       {"density", fog.density}};
-        out << dump.dump(2) << "\n";
+        if (!out) return refuse("cannot write the dump file \"" + o.dump + "\"", 4);
+        out << DumpRun(engine, render.gui.get()).dump(2) << "\n";
     }
     return 0;
 }

@@ -28,7 +28,7 @@ void RespawnCar(VehicleController& car, Vector3 spot, Vector3 heading) {
     const Quaternion facing =
         heading == Vector3::Zero() ? Quaternion::Identity() : Quaternion::LookRotation(heading);
     // The car's origin rests about a wheel and a spring above the road.
-    const float ride = car.wheelRadius + car.suspensionRestLength;
+    const float ride = car.wheel.radius + car.wheel.suspensionRestLength;
     if (const auto ground = GroundHeightBelow(spot)) spot.y = *ground + ride;
     car.placement().SetPositionAndRotation(spot, facing);
     car.ResetVehicle();

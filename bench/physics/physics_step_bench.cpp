@@ -2,7 +2,9 @@
 // 1,000 static boxes and one height field, stepped through the engine (components, the physics
 // system, the raycast vehicles) and the same bodies stepped through bare Bullet calls. Reports
 // microseconds per step for both and, in the engine's row, the ratio to bare Bullet measured in
-// the same run with the two stepped in turns.
+// the same run with the two stepped in turns. Both worlds have the same settings (gravity, and
+// no per-step refresh of static bodies' bounding boxes, as the engine's world keeps them), and
+// the run fails when the two sides do not hold the same bodies or the cars are not rolling.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -78,15 +80,17 @@ struct EngineScene {
             b.placement().SetPosition(BoxAt(i));
             b.AddComponent<BoxCollider>().size = {2, 2, 2};
         }
-        Car("Player", kPlayerStart).Drive(0.6f, 0, 0.2f);
+        cars.push_back(&Car("Player", kPlayerStart));
+        cars.back()->Drive(0.6f, 0, 0.2f);
         for (int c = 0; c < 3; ++c) {
             SceneObject& route = s.CreateObject("Route" + std::to_string(c));
             auto& circuit = route.AddComponent<WaypointCircuit>();
             for (int k = 0; k < 4; ++k)
                 s.CreateObject("W", &route).placement().SetPosition(CircuitCorner(c, k));
-            for (int k = 0; k < kFollowers / 3; ++k)
-                Car("Bot", CarStart(c, k)).object().AddComponent<WaypointFollower>().circuit =
-                    &circuit;
+            for (int k = 0; k < kFollowers / 3; ++k) {
+                cars.push_back(&Car("Bot", CarStart(c, k)));
+                cars.back()->object().AddComponent<WaypointFollower>().circuit = &circuit;
+            }
         }
     }
     VehicleController& Car(const std::string& name, Vector3 at) {
@@ -101,6 +105,7 @@ struct EngineScene {
         return car;
     }
     void Step() { engine.Frame(kStep); }
+    std::vector<VehicleController*> cars;
 };
 
 // ---- the same bodies through bare Bullet ----
@@ -122,6 +127,7 @@ struct BareScene {
 
     BareScene() {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);  // as the engine's world: static boxes stay put
         heights.resize(kResolution * kResolution);
         for (int r = 0; r < kResolution; ++r)
             for (int c = 0; c < kResolution; ++c)
@@ -199,13 +205,37 @@ double Microseconds(S& scene, int steps) {
     return std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
 }
 
+// Why the two sides would not compare like with like, or empty: they must hold the same bodies,
+// and after settling every car must stand on its wheels (the engine's on the physics world's
+// raycast vehicle) and roll.
+std::string SetupFault(EngineScene& engine, BareScene& bare) {
+    const int expected = 1 + kBoxes + 1 + kFollowers;
+    const int engineBodies = engine.physics.world().BodyCount();
+    const int bareBodies = bare.world.getNumCollisionObjects();
+    if (engineBodies != expected || bareBodies != expected)
+        return "bodies: engine " + std::to_string(engineBodies) + ", bare Bullet " + std::to_string(bareBodies) +
+               ", expected " + std::to_string(expected);
+    if (engine.cars.size() != bare.vehicles.size()) return "the two sides have different numbers of cars";
+    for (std::size_t i = 0; i < engine.cars.size(); ++i) {
+        const VehicleController& car = *engine.cars[i];
+        if (!car.onPhysics()) return "engine car " + std::to_string(i) + " is not on the physics world";
+        if (car.currentSpeed() < 1) return "engine car " + std::to_string(i) + " is not rolling";
+        if (bare.vehicles[i]->getCurrentSpeedKmHour() < 3.6f)
+            return "bare Bullet car " + std::to_string(i) + " is not rolling";
+    }
+    return "";
+}
+
 // The ratio of engine to bare Bullet, both stepped in turns (40 rounds of 20 steps each, after
 // 100 steps that settle the cars and get them rolling); the fastest round of each side stands
-// for it, so a burst of load on a shared machine does not tilt the ratio.
-double InterleavedRatio() {
+// for it, so a burst of load on a shared machine does not tilt the ratio. `fault` gets what
+// makes the comparison meaningless.
+double InterleavedRatio(std::string& fault) {
     EngineScene engine;
     BareScene bare;
     for (int i = 0; i < 100; ++i) engine.Step(), bare.Step();
+    fault = SetupFault(engine, bare);
+    if (!fault.empty()) return 0;
     double bestEngine = 1e30, bestBare = 1e30;
     for (int round = 0; round < 40; ++round) {
         bestBare = std::min(bestBare, Microseconds(bare, 20));
@@ -237,8 +267,14 @@ void BM_EngineStep(benchmark::State& state) {
         EngineScene scene;
         us = TimeSteps(state, scene);
     }
+    std::string fault;
+    const double ratio = InterleavedRatio(fault);
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
     state.counters["us_per_step"] = us;
-    state.counters["ratio_to_bare"] = InterleavedRatio();
+    state.counters["ratio_to_bare"] = ratio;
 }
 
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);

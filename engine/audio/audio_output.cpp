@@ -8,10 +8,12 @@ namespace korvel {
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(AudioOutput output) {
     if (output != AudioOutput::Headless) {
-        auto backend = OpenOpenAlBackend(output == AudioOutput::Null ? OpenAlOutput::Null
-                                                                     : OpenAlOutput::Default);
+        std::string failure;
+        auto backend = OpenOpenAlBackend(output == AudioOutput::Null ? OpenAlOutput::Null : OpenAlOutput::Default,
+                                         &failure);
         if (backend) return backend;
-        Log::Warning("No audio output; sound runs headless");
+        // One line at the console; the libraries' own account is in the log file.
+        Log::Warning("No audio output (" + failure + "); sound runs silent");
     }
     return std::make_unique<HeadlessAudioBackend>();
 }

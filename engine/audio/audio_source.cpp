@@ -2,9 +2,20 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/time.h"
 #include "engine/scene/scene_object.h"
 
 namespace korvel {
+
+namespace {
+std::string ClipName(const AudioClip& clip) { return clip.path().empty() ? clip.name() : clip.path(); }
+
+// Frames as input timelines number them: 0 is the first, -1 the scene load before it.
+void NoteStart(const AudioClip& clip, const std::string& source, float volume, float pitch, bool loop, bool mute) {
+    if (AudioSystem* system = AudioSystem::Find())
+        system->NoteStart({Time::frameCount() - 1, ClipName(clip), source, volume, pitch, loop, mute});
+}
+}  // namespace
 
 AudioService* AudioSource::Slot::service() const {
     if (!id_) return nullptr;
@@ -62,6 +73,7 @@ void AudioSource::Play() {
     if (AudioService* s = slot_.Acquire(*this)) {
         Push(*s);
         s->Play(slot_.id());
+        if (clip && clip->samples()) NoteStart(*clip, object().path(), volume, pitch, loop, mute);
     }
 }
 
@@ -70,6 +82,7 @@ void AudioSource::PlayOnce(const Ref<AudioClip>& oneShot, float volumeScale) {
     if (AudioService* s = slot_.Acquire(*this)) {
         Push(*s);
         s->PlayOnce(slot_.id(), oneShot->samples(), volumeScale);
+        NoteStart(*oneShot, object().path(), volume * volumeScale, pitch, false, mute);
     }
 }
 
@@ -110,7 +123,9 @@ bool PlayAtPoint(const Ref<AudioClip>& clip, Vector3 position, float volume) {
     if (!clip || !clip->samples()) return false;
     AudioSystem* system = AudioSystem::Find();
     if (!system) return false;
-    return static_cast<bool>(system->service().PlayAtPoint(clip->samples(), position, volume));
+    if (!system->service().PlayAtPoint(clip->samples(), position, volume)) return false;
+    NoteStart(*clip, "", volume, 1, false, false);
+    return true;
 }
 
 }  // namespace korvel

@@ -44,6 +44,13 @@ void AudioSystem::EndFrame(Scene& /*scene*/, float unscaledDt) {
     service_->Update(unscaledDt);
 }
 
+void AudioSystem::NoteStart(SoundStart start) {
+    if (starts_.size() < kMaxSoundStarts)
+        starts_.push_back(std::move(start));
+    else
+        ++startsNotKept_;
+}
+
 AudioSystem* AudioSystem::Find() {
     if (!Engine::HasCurrent()) return nullptr;
     return Engine::Current().FindSystem<AudioSystem>();

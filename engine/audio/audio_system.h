@@ -4,7 +4,9 @@
 // while the time scale is 0). Components reach it through AudioSystem::Find().
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_output.h"
@@ -18,6 +20,19 @@ class AudioListener;
 class AudioSource;
 class Engine;
 class HeadlessAudioBackend;
+
+// A sound started during the run (kept for --dump): the frame (numbered as input timelines
+// number them: 0 is the first, -1 the scene load before it), the clip by its resource path,
+// the path of the object that played it (empty for PlayAtPoint), and how it started.
+struct SoundStart {
+    std::int64_t frame = 0;
+    std::string clip;
+    std::string source;
+    float volume = 1;  // a one-shot's: the source's volume times its scale
+    float pitch = 1;
+    bool loop = false;
+    bool mute = false;
+};
 
 class AudioSystem final : public EngineSystem {
 public:
@@ -34,6 +49,12 @@ public:
 
     void EndFrame(Scene& scene, float unscaledDt) override;
 
+    // The sounds started so far, in order; past kMaxSoundStarts only counted.
+    static constexpr std::size_t kMaxSoundStarts = 10000;
+    void NoteStart(SoundStart start);
+    const std::vector<SoundStart>& soundStarts() const { return starts_; }
+    std::int64_t soundStartsNotKept() const { return startsNotKept_; }
+
     // The audio system of the current engine, or null when there is none (sounds are silent).
     static AudioSystem* Find();
 
@@ -41,6 +62,8 @@ private:
     std::shared_ptr<AudioService> service_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<SoundStart> starts_;
+    std::int64_t startsNotKept_ = 0;
 };
 
 // Registers AudioSource and AudioListener as component types (once per process).

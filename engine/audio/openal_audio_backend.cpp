@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/library_output.h"
 #include "engine/core/log.h"
 
 namespace korvel {
@@ -162,19 +163,25 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenOpenAlBackend(OpenAlOutput output) {
+std::unique_ptr<AudioBackend> OpenOpenAlBackend(OpenAlOutput output, std::string* failure) {
     // Read by OpenAL Soft at its first use in the process; later opens keep that choice.
     if (output == OpenAlOutput::Null) setenv("ALSOFT_DRIVERS", "null", 1);
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        Log::Warning("OpenAL Soft could not open an output device");
+    auto fail = [failure](const char* why) {
+        if (failure) *failure = why;
         return nullptr;
+    };
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        // Without a sound card ALSA and OpenAL Soft print a screenful of their own errors.
+        LibraryOutputToLog quiet("OpenAL Soft");
+        device = alcOpenDevice(nullptr);
+        if (device) context = alcCreateContext(device, nullptr);
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!device) return fail("OpenAL Soft could not open an output device");
     if (!context) {
         alcCloseDevice(device);
-        Log::Warning("OpenAL Soft could not create a context");
-        return nullptr;
+        return fail("OpenAL Soft could not create a context");
     }
     alcMakeContextCurrent(context);
     return std::make_unique<OpenAlBackend>(device, context);

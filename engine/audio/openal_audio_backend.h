@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio_backend.h"
 
@@ -17,8 +18,10 @@ enum class OpenAlOutput {
     Null,     // OpenAL Soft's null driver: mixes in real time, sends the sound nowhere
 };
 
-// Opens the output and a context on it; null, with a warning in the log, when OpenAL Soft has
-// no device to open.
-std::unique_ptr<AudioBackend> OpenOpenAlBackend(OpenAlOutput output = OpenAlOutput::Default);
+// Opens the output and a context on it; null when OpenAL Soft has no device to open, with the
+// reason in `failure` when given. What the libraries print meanwhile goes to the log's sinks
+// only, not to the console.
+std::unique_ptr<AudioBackend> OpenOpenAlBackend(OpenAlOutput output = OpenAlOutput::Default,
+                                                std::string* failure = nullptr);
 
 }  // namespace korvel

@@ -27,13 +27,15 @@ const char* LogLevelName(LogLevel level) {
 }
 
 namespace Log {
-void Write(LogLevel level, std::string_view text) {
+void WriteToSinks(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
-    Sinks& s = State();
-    if (s.console) std::fprintf(stderr, "%s: %s\n", LogLevelName(level), line.text.c_str());
     // Copy so a sink may add or remove sinks while being called.
-    auto sinks = s.sinks;
+    auto sinks = State().sinks;
     for (auto& [id, sink] : sinks) sink(line);
+}
+void Write(LogLevel level, std::string_view text) {
+    if (State().console) std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    WriteToSinks(level, text);
 }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

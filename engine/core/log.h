@@ -25,6 +25,9 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
+// To the installed sinks (the --log file) but not the console: detail nobody at the console
+// needs, such as what libraries print on their own.
+void WriteToSinks(LogLevel level, std::string_view text);
 
 // Sinks are identified by the number AddSink returns.
 int AddSink(LogSink sink);

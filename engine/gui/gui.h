@@ -2,7 +2,8 @@
 // toggles, labels that flow from the top left, a global tint, filled and bordered screen
 // rectangles, and the frame's 2D overlay. Rectangles are (x, y, width, height) in pixels with
 // the origin at the top left. Backends: Dear ImGui (imgui_gui.h) and headless (headless_gui.h,
-// which records what was drawn and turns scripted clicks into button clicks).
+// which turns scripted clicks into button clicks). Both record what each pass drew (lastPass),
+// for the dump and for tests.
 //
 // A caller draws only between BeginPass and EndPass (the engine opens the pass). A control
 // reports a click in the pass in which it happens. Where controls overlap, the one drawn
@@ -20,6 +21,18 @@
 #include "engine/math/vector2.h"
 
 namespace korvel {
+
+// One thing a GUI pass drew.
+struct GuiRecord {
+    enum class Kind { Label, Button, Toggle, FillRect, RectBorder, OverlaySprite, OverlayText };
+    Kind kind = Kind::Label;
+    Rect rect;
+    std::string text;              // overlay sprites: the texture's name
+    Color color = Color::White();  // after the tint (labels: the style colour tinted)
+    GuiStyle style;                // labels and overlay texts
+    bool value = false;            // Button: clicked in this pass; Toggle: value after the pass
+    float thickness = 0;           // RectBorder
+};
 
 class Gui {
 public:
@@ -60,6 +73,8 @@ public:
     // The HUD's sprites and texts, under the controls of this pass (not tinted).
     virtual void DrawOverlay(const Overlay2D& overlay) = 0;
 
+    // What the last finished pass drew, in drawing order.
+    const std::vector<GuiRecord>& lastPass() const { return last_; }
     // True when a button or toggle of the last pass (or of the pass being drawn) covers the
     // screen point (pixels, origin top left): a click there belongs to the GUI, so the window
     // turns it into no widget tap of the game behind.
@@ -70,16 +85,22 @@ public:
     static constexpr float kFlowSpacing = 4;
 
 protected:
-    // Backends call it for every button and toggle they draw.
-    void NoteControl(Rect rect) { passControls_.push_back(rect); }
     Color Tinted(Color c) const {
         return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
     }
+    // The backends note each control and box as they draw it, and end the record with the pass.
+    void RecordButton(Rect rect, std::string_view text, bool clicked);
+    void RecordLabel(Rect rect, std::string_view text, const GuiStyle& style);
+    void RecordToggle(Rect rect, std::string_view text, bool value);
+    void RecordFill(Rect rect, Color color);
+    void RecordBorder(Rect rect, float thickness, Color color);
+    void RecordOverlay(const Overlay2D& overlay);
+    void FinishRecord();
 
 private:
     Color tint_ = Color::White();
     float flowY_ = kFlowOrigin.y;
-    std::vector<Rect> passControls_, lastControls_;
+    std::vector<GuiRecord> current_, last_;
 };
 
 // The GUI of the running game, that components draw with in their GUI pass; set by the render

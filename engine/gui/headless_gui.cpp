@@ -56,7 +56,6 @@ void HeadlessGui::BeginPass() {
     Gui::BeginPass();
     if (inPass_) Log::Warning("GUI pass opened twice; the first is closed");
     inPass_ = true;
-    current_.clear();
     hasClick_ = !pending_.empty();
     if (hasClick_) {
         click_ = pending_.front();
@@ -67,8 +66,7 @@ void HeadlessGui::BeginPass() {
 void HeadlessGui::EndPass() {
     inPass_ = false;
     hasClick_ = false;  // a click nobody took is gone, as a real click on empty space
-    last_ = std::move(current_);
-    current_.clear();
+    FinishRecord();
     ++passes_;
 }
 
@@ -79,80 +77,30 @@ bool HeadlessGui::TakeClick(Rect rect) {
 }
 
 bool HeadlessGui::Button(Rect rect, std::string_view text) {
-    NoteControl(rect);
     bool clicked = TakeClick(rect);
-    GuiRecord r;
-    r.kind = GuiRecord::Kind::Button;
-    r.rect = rect;
-    r.text = std::string(text);
-    r.color = Tinted(Color::White());
-    r.value = clicked;
-    current_.push_back(std::move(r));
+    RecordButton(rect, text, clicked);
     return clicked;
 }
 
-void HeadlessGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
-    GuiRecord r;
-    r.kind = GuiRecord::Kind::Label;
-    r.rect = rect;
-    r.text = std::string(text);
-    r.style = style;
-    r.color = Tinted(style.color);
-    current_.push_back(std::move(r));
-}
+void HeadlessGui::Label(Rect rect, std::string_view text, const GuiStyle& style) { RecordLabel(rect, text, style); }
 
 bool HeadlessGui::Toggle(Rect rect, bool& value, std::string_view text) {
-    NoteControl(rect);
     bool clicked = TakeClick(rect);
     if (clicked) value = !value;
-    GuiRecord r;
-    r.kind = GuiRecord::Kind::Toggle;
-    r.rect = rect;
-    r.text = std::string(text);
-    r.color = Tinted(Color::White());
-    r.value = value;
-    current_.push_back(std::move(r));
+    RecordToggle(rect, text, value);
     return clicked;
 }
 
-void HeadlessGui::FillRect(Rect rect, Color color) {
-    GuiRecord r;
-    r.kind = GuiRecord::Kind::FillRect;
-    r.rect = rect;
-    r.color = Tinted(color);
-    current_.push_back(std::move(r));
-}
+void HeadlessGui::FillRect(Rect rect, Color color) { RecordFill(rect, color); }
 
-void HeadlessGui::DrawRectBorder(Rect rect, float thickness, Color color) {
-    GuiRecord r;
-    r.kind = GuiRecord::Kind::RectBorder;
-    r.rect = rect;
-    r.color = Tinted(color);
-    r.thickness = thickness;
-    current_.push_back(std::move(r));
-}
+void HeadlessGui::DrawRectBorder(Rect rect, float thickness, Color color) { RecordBorder(rect, thickness, color); }
 
-void HeadlessGui::DrawOverlay(const Overlay2D& overlay) {
-    for (const OverlayItem& item : overlay.items) {
-        GuiRecord r;
-        r.rect = item.rect;
-        r.color = item.color;
-        if (item.kind == OverlayItem::Kind::Text) {
-            r.kind = GuiRecord::Kind::OverlayText;
-            r.text = item.text;
-            r.style = item.style;
-        } else {
-            r.kind = GuiRecord::Kind::OverlaySprite;
-            r.text = item.texture ? item.texture->name : "";
-        }
-        current_.push_back(std::move(r));
-    }
-}
+void HeadlessGui::DrawOverlay(const Overlay2D& overlay) { RecordOverlay(overlay); }
 
 void HeadlessGui::ClickAt(Vector2 point) { pending_.push_back(point); }
 
 bool HeadlessGui::Click(std::string_view text) {
-    for (const GuiRecord& r : last_) {
+    for (const GuiRecord& r : lastPass()) {
         if ((r.kind == GuiRecord::Kind::Button || r.kind == GuiRecord::Kind::Toggle) &&
             r.text == text) {
             ClickAt(r.rect.center());
@@ -163,14 +111,14 @@ bool HeadlessGui::Click(std::string_view text) {
 }
 
 const GuiRecord* HeadlessGui::Find(GuiRecord::Kind kind, std::string_view text) const {
-    for (const GuiRecord& r : last_)
+    for (const GuiRecord& r : lastPass())
         if (r.kind == kind && r.text == text) return &r;
     return nullptr;
 }
 
 std::vector<std::string> HeadlessGui::Texts(GuiRecord::Kind kind) const {
     std::vector<std::string> out;
-    for (const GuiRecord& r : last_)
+    for (const GuiRecord& r : lastPass())
         if (r.kind == kind) out.push_back(r.text);
     return out;
 }

@@ -13,17 +13,6 @@
 
 namespace korvel {
 
-struct GuiRecord {
-    enum class Kind { Label, Button, Toggle, FillRect, RectBorder, OverlaySprite, OverlayText };
-    Kind kind = Kind::Label;
-    Rect rect;
-    std::string text;
-    Color color = Color::White();  // after the tint (labels: the style colour tinted)
-    GuiStyle style;                // labels and overlay texts
-    bool value = false;            // Button: clicked in this pass; Toggle: value after the pass
-    float thickness = 0;           // RectBorder
-};
-
 class HeadlessGui final : public Gui {
 public:
     explicit HeadlessGui(Vector2 screenSize = {1280, 720}) : screen_(screenSize) {}
@@ -48,8 +37,6 @@ public:
     // pass; false when there is none.
     bool Click(std::string_view text);
 
-    // What the last finished pass drew, in drawing order.
-    const std::vector<GuiRecord>& lastPass() const { return last_; }
     // Records of the last finished pass of one kind with this text; null when none.
     const GuiRecord* Find(GuiRecord::Kind kind, std::string_view text) const;
     std::vector<std::string> Texts(GuiRecord::Kind kind) const;
@@ -66,7 +53,6 @@ private:
     Vector2 click_;
     bool inPass_ = false;
     int passes_ = 0;
-    std::vector<GuiRecord> current_, last_;
 };
 
 }  // namespace korvel

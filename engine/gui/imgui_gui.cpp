@@ -162,9 +162,9 @@ unsigned ImGuiGui::ControlId(char kind, std::string_view text, Rect rect) {
 }
 
 void ImGuiGui::BeginPass() {
-    Gui::BeginPass();
     ImGui::SetCurrentContext(context_);
     if (inPass_) EndPass();
+    Gui::BeginPass();
     seen_.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -202,6 +202,7 @@ void ImGuiGui::EndPass() {
     drawCalls_ = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
     inPass_ = false;
+    FinishRecord();
 }
 
 Vector2 ImGuiGui::ScreenSize() const {
@@ -218,12 +219,12 @@ Vector2 ImGuiGui::TextSize(std::string_view text, const GuiStyle& style, float w
 
 bool ImGuiGui::Button(Rect rect, std::string_view text) {
     if (!inPass_ || rect.width <= 0 || rect.height <= 0) return false;
-    NoteControl(rect);
     ImGui::PushID(static_cast<int>(ControlId('b', text, rect)));
     ImGui::SetCursorScreenPos(Min(rect));
     bool clicked = ImGui::InvisibleButton("##button", ImVec2(rect.width, rect.height));
     bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
     ImGui::PopID();
+    RecordButton(rect, text, clicked);
     const ImGuiStyle& s = ImGui::GetStyle();
     ImGuiCol face = held      ? ImGuiCol_ButtonActive
                     : hovered ? ImGuiCol_ButtonHovered
@@ -237,11 +238,17 @@ bool ImGuiGui::Button(Rect rect, std::string_view text) {
     // Taller buttons get larger captions: a 52-pixel menu button reads at 20 pixels.
     label.fontSize = std::clamp(rect.height * 0.4f, kDefaultFontSize, 28.0f);
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
-    Label(rect, text, label);
+    DrawLabel(rect, text, label);
     return clicked;
 }
 
 void ImGuiGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
+    if (!inPass_) return;
+    RecordLabel(rect, text, style);
+    DrawLabel(rect, text, style);
+}
+
+void ImGuiGui::DrawLabel(Rect rect, std::string_view text, const GuiStyle& style) {
     if (!inPass_ || text.empty()) return;
     ImFont* font = FontFor(style);
     float size = style.fontSize > 0 ? style.fontSize : font->FontSize;
@@ -258,13 +265,13 @@ void ImGuiGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
 
 bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     if (!inPass_ || rect.width <= 0 || rect.height <= 0) return false;
-    NoteControl(rect);
     ImGui::PushID(static_cast<int>(ControlId('t', text, rect)));
     ImGui::SetCursorScreenPos(Min(rect));
     bool clicked = ImGui::InvisibleButton("##toggle", ImVec2(rect.width, rect.height));
     bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
     ImGui::PopID();
     if (clicked) value = !value;
+    RecordToggle(rect, text, value);
     const ImGuiStyle& s = ImGui::GetStyle();
     float box = std::min(rect.height, kDefaultFontSize + 2 * s.FramePadding.y);
     Rect boxRect{rect.x, rect.y + std::floor((rect.height - box) / 2), box, box};
@@ -285,17 +292,20 @@ bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     label.wordWrap = false;
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
     float textX = box + s.ItemInnerSpacing.x;
-    Label({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text, label);
+    DrawLabel({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text, label);
     return clicked;
 }
 
 void ImGuiGui::FillRect(Rect rect, Color color) {
     if (!inPass_) return;
+    RecordFill(rect, color);
     ImGui::GetWindowDrawList()->AddRectFilled(Min(rect), Max(rect), ToU32(Tinted(color)));
 }
 
 void ImGuiGui::DrawRectBorder(Rect r, float t, Color color) {
-    if (!inPass_ || !(t > 0)) return;
+    if (!inPass_) return;
+    RecordBorder(r, t, color);
+    if (!(t > 0)) return;
     t = std::min({t, r.width / 2, r.height / 2});
     ImU32 c = ToU32(Tinted(color));
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -307,6 +317,7 @@ void ImGuiGui::DrawRectBorder(Rect r, float t, Color color) {
 
 void ImGuiGui::DrawOverlay(const Overlay2D& overlay) {
     if (!inPass_) return;
+    RecordOverlay(overlay);
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     for (const OverlayItem& item : overlay.items) {
         const Rect& r = item.rect;

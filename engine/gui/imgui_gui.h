@@ -52,6 +52,8 @@ public:
 private:
     ImGuiGui(Window& window, GlRenderer* renderer) : window_(&window), renderer_(renderer) {}
     ImFont* FontFor(const GuiStyle& style) const;
+    // Draws a text without recording it (the text of a button or toggle).
+    void DrawLabel(Rect rect, std::string_view text, const GuiStyle& style);
     // A stable ImGui id for a control from its kind, text and place (and how often the same
     // control was already drawn in this pass).
     unsigned ControlId(char kind, std::string_view text, Rect rect);

@@ -13,29 +13,27 @@ void RenderSettings::Reset() {
 
 void SceneRenderSettings::OnCreate() {
     RenderSettings& s = RenderSettings::Current();
-    s.fog = {fog, fogColor, fogDensity, fogMode, fogStartDistance, fogEndDistance};
-    s.ambient = ambientLight;
-    s.sky.enabled = sky;
-    s.sky.zenith = skyZenithColor;
-    s.sky.horizon = skyHorizonColor;
-    s.sky.clouds = cloudCover;
-    s.shadows.enabled = shadows;
-    s.shadows.distance = shadowDistance;
+    const float skyTime = s.sky.time;
+    s = settings;
+    s.sky.time = skyTime;
 }
 
 void SceneRenderSettings::Describe(Fields<SceneRenderSettings>& f) {
-    f.Field("fog", &SceneRenderSettings::fog).Field("fogColor", &SceneRenderSettings::fogColor);
-    f.Field("fogDensity", &SceneRenderSettings::fogDensity)
-        .Field("fogMode", &SceneRenderSettings::fogMode);
-    f.Field("fogStartDistance", &SceneRenderSettings::fogStartDistance);
-    f.Field("fogEndDistance", &SceneRenderSettings::fogEndDistance);
-    f.Field("ambientLight", &SceneRenderSettings::ambientLight);
-    f.Field("sky", &SceneRenderSettings::sky)
-        .Field("skyZenithColor", &SceneRenderSettings::skyZenithColor);
-    f.Field("skyHorizonColor", &SceneRenderSettings::skyHorizonColor)
-        .Field("cloudCover", &SceneRenderSettings::cloudCover);
-    f.Field("shadows", &SceneRenderSettings::shadows)
-        .Field("shadowDistance", &SceneRenderSettings::shadowDistance);
+    using S = SceneRenderSettings;
+    using R = RenderSettings;
+    f.Field("fog", &S::settings, &R::fog, &FogDesc::enabled)
+        .Field("fogColor", &S::settings, &R::fog, &FogDesc::color);
+    f.Field("fogDensity", &S::settings, &R::fog, &FogDesc::density);
+    f.Field("fogMode", &S::settings, &R::fog, &FogDesc::mode);
+    f.Field("fogStartDistance", &S::settings, &R::fog, &FogDesc::start);
+    f.Field("fogEndDistance", &S::settings, &R::fog, &FogDesc::end);
+    f.Field("ambientLight", &S::settings, &R::ambient);
+    f.Field("sky", &S::settings, &R::sky, &SkyDesc::enabled);
+    f.Field("skyZenithColor", &S::settings, &R::sky, &SkyDesc::zenith);
+    f.Field("skyHorizonColor", &S::settings, &R::sky, &SkyDesc::horizon);
+    f.Field("cloudCover", &S::settings, &R::sky, &SkyDesc::clouds);
+    f.Field("shadows", &S::settings, &R::shadows, &ShadowDesc::enabled);
+    f.Field("shadowDistance", &S::settings, &R::shadows, &ShadowDesc::distance);
 }
 
 }  // namespace korvel

@@ -24,22 +24,15 @@ struct RenderSettings {
     static void Reset();
 };
 
-// Scene data for RenderSettings, applied on creation.
+// Scene data for RenderSettings, applied on creation (the sky's clock runs on). Its fields are
+// those of the settings under scene-file names: fog, fogColor, fogDensity, fogMode,
+// fogStartDistance (metres, Linear only), fogEndDistance, ambientLight; sky (a dome behind the
+// cameras that clear to a colour), skyZenithColor, skyHorizonColor (with fog on, the fog's
+// colour is used), cloudCover (0 clear .. 1 overcast); shadows (the first directional light
+// casts them, quality High), shadowDistance (metres in front of the camera).
 class SceneRenderSettings : public Component {
   public:
-    bool fog = false;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    float fogDensity = 0.01f;
-    FogMode fogMode = FogMode::ExponentialSquared;
-    float fogStartDistance = 0;  // metres, Linear only
-    float fogEndDistance = 300;
-    Color ambientLight{0.25f, 0.25f, 0.25f, 1};
-    bool sky = false;  // a sky dome behind the cameras that clear to a colour
-    Color skyZenithColor{0.22f, 0.42f, 0.78f, 1};
-    Color skyHorizonColor{0.72f, 0.8f, 0.9f, 1};  // with fog on, the fog's colour is used
-    float cloudCover = 0.45f;                     // 0 clear .. 1 overcast
-    bool shadows = false;       // the first directional light casts shadows (quality High)
-    float shadowDistance = 90;  // metres in front of the camera
+    RenderSettings settings;
 
     void OnCreate() override;
     static void Describe(Fields<SceneRenderSettings>& f);

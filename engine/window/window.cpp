@@ -6,13 +6,21 @@
 
 #include <string_view>
 
+#include "engine/core/library_output.h"
 #include "engine/core/log.h"
 #include "engine/window/sdl_events.h"
 
 namespace korvel {
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+    int init = 0;
+    {
+        // SDL's video drivers probe Wayland first, whose library complains on the console
+        // when XDG_RUNTIME_DIR is not set.
+        LibraryOutputToLog quiet("SDL");
+        init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    }
+    if (init != 0) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
     }

@@ -40,7 +40,7 @@ CarShape CarModel::Shape() const {
         // The physics' wheels decide where the drawn ones are.
         s.wheelBase = c->wheelBase;
         s.trackWidth = c->trackWidth;
-        s.wheelRadius = c->wheelRadius;
+        s.wheelRadius = c->wheel.radius;
     }
     return s;
 }
@@ -61,7 +61,7 @@ void CarModel::Rebuild() {
     // compressed spring and a wheel radius below it.
     float ground = 0;
     if (const auto* c = car.GetComponent<VehicleController>())
-        ground = c->wheelHeight - c->suspensionRestLength * 0.75f - c->wheelRadius;
+        ground = c->wheelHeight - c->wheel.suspensionRestLength * 0.75f - c->wheel.radius;
 
     SceneObject& model = car.scene().CreateObject("Model", &car);
     model.SetLayer(car.layer());
@@ -108,7 +108,7 @@ void CarModel::EveryFrame() {
     const auto* c = object().GetComponent<VehicleController>();
     const float speed = c ? c->currentSpeed() : 0;
     const float steer = c ? c->steeringAngle() : 0;
-    const float radius = c ? c->wheelRadius : ShapeOf(style).wheelRadius;
+    const float radius = c ? c->wheel.radius : ShapeOf(style).wheelRadius;
     if (radius > 0 && std::isfinite(speed)) {
         // Rolling forward the top of a wheel moves forward: about +x that is a positive turn.
         wheelSpin = std::fmod(

@@ -57,7 +57,7 @@ double DistanceToLoop(double x, double z) {
 
 TEST_F(WorldScene, FogChangesTrafficDrivesAndAKnockedPropGoesFiveSecondsAfterTheHit) {
     const json start = Play("world", 1);
-    EXPECT_NEAR(start["fog"]["density"].get<double>(), 0.004, 1e-6);
+    EXPECT_NEAR(start["render"]["fog"]["density"].get<double>(), 0.004, 1e-6);
 
     // The first frame at which the crates are loose (the hit follows within a few frames).
     int lo = 1, hi = 1500;
@@ -81,10 +81,10 @@ TEST_F(WorldScene, FogChangesTrafficDrivesAndAKnockedPropGoesFiveSecondsAfterThe
     const double z = (*car)["position"][2].get<double>();
     EXPECT_GT(z, 150);
     EXPECT_LT(z, 290);
-    EXPECT_GT(after["fog"]["density"].get<double>(), 0.02);
-    EXPECT_GT(after["fog"]["color"][0].get<double>(), 0.72);  // towards the bank's grey
+    EXPECT_GT(after["render"]["fog"]["density"].get<double>(), 0.02);
+    EXPECT_GT(after["render"]["fog"]["color"][0].get<double>(), 0.72);  // towards the bank's grey
     EXPECT_TRUE(DumpedFieldsOf(after, "FogBank", "FogTrigger").value("isColorChange", false) ||
-                after["fog"]["density"].get<double>() > 0.95 * 0.035);
+                after["render"]["fog"]["density"].get<double>() > 0.95 * 0.035);
 
     // The loop's bots drive it, in their lane, upright, none put back.
     const json route = DumpedFieldsOf(after, "Loop", "WaypointRoute");

@@ -54,7 +54,7 @@ TEST_F(Floor, ACarThatDrivesOffTheEdgeIsPutBackWhereItStood) {
         const Vector3 p = car.placement().position();
         EXPECT_LT(p.z, 57);
         EXPECT_GT(p.z, 20);
-        EXPECT_NEAR(p.y, 0.67f + car.resetLift, 0.05f);
+        EXPECT_NEAR(p.y, 0.67f + car.settings.resetLift, 0.05f);
         EXPECT_LT(Tilt(car), 1);
         EXPECT_NEAR(std::remainder(car.placement().eulerAngles().y, 360.0f), 0, 1);
     }

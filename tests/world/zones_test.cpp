@@ -213,7 +213,7 @@ TEST_F(Respawning, TheCarMovesAlongTheZonesForwardAndIsResetOnPhysics) {
     // Moved 50 m along +z; the reset levels it on its heading, lifts it and stops it.
     EXPECT_NEAR(p.position().x, 10, 1e-3);
     EXPECT_NEAR(p.position().z, -450, 1e-3);
-    EXPECT_NEAR(p.position().y, car->resetLift, 1e-3);
+    EXPECT_NEAR(p.position().y, car->settings.resetLift, 1e-3);
     EXPECT_NEAR(Angle(p.up(), Vector3::Up()), 0, 0.1);
     EXPECT_NEAR(p.eulerAngles().y, 30, 0.5);
     EXPECT_EQ(rb.velocity, Vector3{});
@@ -248,7 +248,7 @@ TEST_F(Respawning, WithoutAGameTheCarThatEnteredIsPutBack) {
     const float standing = car->placement().position().y;
     zone.OnBodyEnter(car->object().RequireComponent<BoxCollider>());
     EXPECT_NEAR(car->placement().position().z, -550, 0.05);
-    EXPECT_NEAR(car->placement().position().y, standing + car->resetLift, 1e-3);
+    EXPECT_NEAR(car->placement().position().y, standing + car->settings.resetLift, 1e-3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_vehicle.h"
@@ -28,7 +29,7 @@ Shape Grid(float size) {
 }
 
 TEST(RaycastVehicle, AParkedCarStandsOnItsWheelsOnAnyGroundAndReadsNoSpeed) {
-    const Ground grounds[] = {
+    const std::vector<Ground> grounds = {
         {"small box", BoxShape{{20, 0.5f, 20}}, {0, -0.5f, 0}},
         {"2 km box", BoxShape{{2000, 0.5f, 2000}}, {0, -0.5f, 0}},
         {"3 km box", BoxShape{{3000, 1, 3000}}, {0, -1, 0}},

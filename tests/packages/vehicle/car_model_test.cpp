@@ -89,10 +89,10 @@ TEST_F(CarModels, WheelsRollForwardAndSteerWithTheController) {
     EXPECT_NEAR(frontLeft.placement().localPosition().z, controller->wheelBase / 2, 1e-4f);
     EXPECT_NEAR(frontLeft.placement().localPosition().x, -controller->trackWidth / 2, 1e-4f);
     // The wheels stand on the ground under the suspension.
-    const float wheelBottom = frontLeft.placement().position().y - controller->wheelRadius;
+    const float wheelBottom = frontLeft.placement().position().y - controller->wheel.radius;
     EXPECT_NEAR(wheelBottom,
-                car->placement().position().y - controller->suspensionRestLength * 0.75f -
-                    controller->wheelRadius * 2 + controller->wheelRadius,
+                car->placement().position().y - controller->wheel.suspensionRestLength * 0.75f -
+                    controller->wheel.radius * 2 + controller->wheel.radius,
                 0.01f);
 
     controller->Drive(1, 0, 0);
