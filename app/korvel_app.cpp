@@ -131,6 +131,8 @@ int RunKorvel(int argc, char** argv) {
         return refuse("--screenshot needs a window (leave out --headless)", 2);
 
     Random::Seed(o.seed);
+    // Fixed frame times: budgets of work over frames count work, not time, so runs repeat.
+    Time::SetScriptedFrames(o.headless || cli.count("--dt") > 0);
     Resources::Clear();
     Resources::RegisterEngineKinds();
     Resources::SetRoots({assets / "resources"});

@@ -13,11 +13,12 @@ export KORVEL_DATA_DIR="$tmp/data"
 # name  scene  frames  timeline (or -)
 shots=(
   "menu        menu         30   -"
-  "collect     collect      900  assets/timelines/collect_demo.json"
-  "fuel        fuel         700  assets/timelines/fuel_demo.json"
-  "checkpoints checkpoints  700  assets/timelines/checkpoints_demo.json"
-  "station     demo         600  -"
-  "designer    designer     300  -"
+  "select      collect      140  -"
+  "collect     collect      520  assets/timelines/drive_shot.json"
+  "fuel        fuel         420  assets/timelines/drive_shot.json"
+  "checkpoints checkpoints  450  assets/timelines/drive_shot.json"
+  "station     demo         1320 -"
+  "designer    designer     260  assets/timelines/designer_grid.json"
 )
 for shot in "${shots[@]}"; do
   read -r name scene frames timeline <<<"$shot"

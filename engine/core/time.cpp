@@ -24,4 +24,10 @@ double time() { return State().time; }
 std::int64_t frameCount() { return State().frameCount; }
 void Reset() { State() = TimeState{}; }
 
+namespace {
+bool scripted = false;
+}  // namespace
+bool scriptedFrames() { return scripted; }
+void SetScriptedFrames(bool on) { scripted = on; }
+
 }  // namespace korvel::Time

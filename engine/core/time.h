@@ -32,6 +32,11 @@ void SetPhysicsStep(float seconds);
 double time();
 std::int64_t frameCount();
 void Reset();
+// Frames of a fixed, scripted length (headless runs, --dt): work that is spread over frames by a
+// wall-clock budget does a fixed amount a frame instead, so such a run repeats exactly on any
+// machine, fast or slow (a sanitizer build). Kept across Reset; off by default.
+bool scriptedFrames();
+void SetScriptedFrames(bool on);
 }  // namespace Time
 
 }  // namespace korvel

@@ -2,7 +2,8 @@
 // at the start of its frame's work; cells raising buildings check it before each building and
 // wait for the next frame once it is spent, so raising a whole city keeps every frame short.
 // Without an open budget (the designer regenerating one cell) cells raise a fixed number of
-// buildings a frame.
+// buildings a frame. With scripted frames (Time::scriptedFrames) the budget is a fixed number
+// of pieces of work, not a time.
 #pragma once
 
 namespace korvel::CityWorkBudget {
