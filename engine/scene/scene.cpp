@@ -56,7 +56,9 @@ void Scene::Refresh(Component& c) {
         return;
     }
     SceneObject& o = *c.owner_;
-    auto canRun = [&] { return !c.destroyed_ && o.activeInHierarchy_ && !o.isTemplate_ && !suspended(); };
+    auto canRun = [&] {
+        return !c.destroyed_ && o.activeInHierarchy_ && !o.isTemplate_ && !suspended();
+    };
     if (canRun() && !c.created_) {
         c.created_ = true;
         Guard(c, "OnCreate", [&c] { c.OnCreate(); });
@@ -98,7 +100,8 @@ void Scene::ResumeCallbacks() {
     for (Handle h : heldBack_)
         if (auto* c = static_cast<Component*>(Registered::Resolve(h))) held.push_back(c);
     heldBack_.clear();
-    std::sort(held.begin(), held.end(), [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
+    std::sort(held.begin(), held.end(),
+              [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
     held.erase(std::unique(held.begin(), held.end()), held.end());
     for (Component* c : held) Refresh(*c);
 }
@@ -123,7 +126,8 @@ SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
         const ComponentType* type = ComponentTypes::Of(*c);
         if (!type) {
             --suspended_;
-            ThrowEngineError("cannot copy \"" + src.path() + "\": a component type is not registered");
+            ThrowEngineError("cannot copy \"" + src.path() +
+                             "\": a component type is not registered");
         }
         Component& copy = o.Attach(type->copy(*c));
         map.emplace_back(c->handle(), &copy);
@@ -137,6 +141,11 @@ SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
 
 SceneObject& Scene::Copy(const SceneObject& original, SceneObject* parent) {
     if (original.destroyed_) ThrowEngineError("cannot copy a destroyed object");
+    // The copy would be added to the children it is copying, without end.
+    for (const SceneObject* p = parent; p; p = p->parent_)
+        if (p == &original)
+            ThrowEngineError("cannot copy \"" + original.path() +
+                             "\" into itself or one of its children");
     std::vector<std::pair<Handle, Registered*>> map;
     std::vector<Component*> made;
     ++suspended_;
@@ -286,7 +295,9 @@ void Scene::Clear(bool keepSurvivors) {
     Compact();
 }
 
-void Scene::RemoveListener(SceneListener* l) { std::erase(listeners_, l); }
+void Scene::RemoveListener(SceneListener* l) {
+    std::erase(listeners_, l);
+}
 
 // ---- searches ----
 
@@ -357,7 +368,6 @@ void Scene::Guard(Component& c, const char* callback, const std::function<void()
     }
 }
 
-
 void Scene::ForEachLive(const char* callback, const std::function<void(Component&)>& f) {
     std::size_t n = dispatch_.size();
     for (std::size_t i = 0; i < n && i < dispatch_.size(); ++i) {
@@ -379,18 +389,18 @@ void Scene::DispatchBeforeFirstFrame() {
     }
 }
 
-#define KORVEL_DISPATCH(Method, Callback)                                   \
-    void Scene::Method() {                                                  \
-        std::size_t n = dispatch_.size();                                   \
-        for (std::size_t i = 0; i < n && i < dispatch_.size(); ++i) {       \
-            Component* c = dispatch_[i];                                    \
-            if (!c || !c->live_ || !c->started_) continue;                  \
-            try {                                                           \
-                c->Callback();                                              \
-            } catch (const std::exception& e) {                             \
-                ReportFailure(*c, #Callback, e.what());                     \
-            }                                                               \
-        }                                                                   \
+#define KORVEL_DISPATCH(Method, Callback)                             \
+    void Scene::Method() {                                            \
+        std::size_t n = dispatch_.size();                             \
+        for (std::size_t i = 0; i < n && i < dispatch_.size(); ++i) { \
+            Component* c = dispatch_[i];                              \
+            if (!c || !c->live_ || !c->started_) continue;            \
+            try {                                                     \
+                c->Callback();                                        \
+            } catch (const std::exception& e) {                       \
+                ReportFailure(*c, #Callback, e.what());               \
+            }                                                         \
+        }                                                             \
     }
 
 KORVEL_DISPATCH(DispatchPhysicsStep, PhysicsStep)
@@ -407,7 +417,9 @@ SequenceRunner::Guard Scene::SequenceGuard() {
     };
 }
 
-void Scene::ResumeSequences() { sequences_.ResumeDue(SequenceGuard()); }
+void Scene::ResumeSequences() {
+    sequences_.ResumeDue(SequenceGuard());
+}
 
 void Scene::DispatchQuit() {
     ForEachLive("OnQuit", [](Component& c) { c.OnQuit(); });

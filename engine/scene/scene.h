@@ -19,14 +19,14 @@ namespace korvel {
 
 // Something that must hear about components coming and going (physics bodies, renderers).
 class SceneListener {
-public:
+  public:
     virtual ~SceneListener() = default;
     virtual void OnComponentLive(Component&) {}
     virtual void OnComponentDead(Component&) {}
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -42,7 +42,8 @@ public:
     void DestroyAtOnce(Component& component);
 
     // A deep copy of an object (or a stored template) with its components, field values and
-    // children; references inside the copied hierarchy point to the copies.
+    // children; references inside the copied hierarchy point to the copies. A copy into the
+    // original itself or one of its children raises an EngineError.
     SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, Vector3 position,
                       const Quaternion& rotation);
@@ -111,7 +112,7 @@ public:
     void Refresh(Component& c);
     void RefreshTree(SceneObject& o);
 
-private:
+  private:
     void DestroyTree(SceneObject& o);
     void KillComponent(Component& c);
     void Compact();
