@@ -62,8 +62,8 @@ class CheckedBuilder {
 
     template <class Exception>
     bool parse_error(std::size_t, const std::string& token, const Exception& e) {
-        if (e.id == 406)  // a number that does not fit a double
-            throw JsonReadError{Path(), "the number " + token + " is too large"};
+        if (e.id == 406)  // a number that does not fit a double; in a list, the next element
+            throw JsonReadError{Path(1), "the number " + token + " is too large"};
         throw JsonReadError{Path(), "not valid JSON: " + Plain(e.what())};
     }
 
@@ -100,11 +100,14 @@ class CheckedBuilder {
         frames_.emplace_back();
         frames_.back().isArray = isArray;
     }
-    std::string Path() const {
+    // `ahead`: how many elements past the last one begun the innermost list is.
+    std::string Path(long long ahead = 0) const {
         std::string p;
-        for (const Frame& f : frames_) {
-            if (f.isArray && f.index >= 0)
-                p += "/" + std::to_string(f.index);
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            const long long index = f.index + (i + 1 == frames_.size() ? ahead : 0);
+            if (f.isArray && index >= 0)
+                p += "/" + std::to_string(index);
             else if (!f.isArray && f.hasKey)
                 p += "/" + JsonPointerPart(f.key);
         }

@@ -121,10 +121,9 @@ class Reader {
     void ReadAllFields() {
         FieldReader reader;
         reader.findObject = [this](const std::string& path) { return FindObject(path); };
-        std::string assetFailure;  // why the last asset reference could not be loaded
-        reader.findAsset = [&assetFailure](const std::string& path, const std::type_info& kind) {
+        reader.findAsset = [this](const std::string& path, const std::type_info& kind) {
             Asset* a = Resources::Load(path, kind);
-            assetFailure = a ? "" : Resources::FailureReason(path, kind);
+            loadFailure_ = a ? "" : Resources::FailureReason(path, kind);
             return a;
         };
         for (const PendingFields& p : pending_) {
@@ -133,11 +132,11 @@ class Reader {
                 const std::string at = p.path + "/" + it.key();
                 const FieldInfo* f = type->FindField(it.key());
                 if (!f) Fail(at, "unknown field of " + type->name);
-                assetFailure.clear();
+                loadFailure_.clear();
                 try {
                     f->read(*p.component, *it, reader);
                 } catch (const FieldError& e) {
-                    Fail(at, e.what() + (assetFailure.empty() ? "" : ": " + assetFailure));
+                    Fail(at, e.what() + (loadFailure_.empty() ? "" : ": " + loadFailure_));
                 } catch (const EngineError& e) {
                     Fail(at, e.what());
                 } catch (const std::exception& e) {
@@ -157,6 +156,9 @@ class Reader {
         static const std::string kTemplate = "template:";
         if (path.rfind(kTemplate, 0) == 0) {
             auto* t = Resources::Load<ObjectTemplate>(path.substr(kTemplate.size()));
+            if (!t)
+                loadFailure_ =
+                    Resources::FailureReason(path.substr(kTemplate.size()), typeid(ObjectTemplate));
             return t ? t->root() : nullptr;
         }
         // Objects of this file first, then objects already in the scene (survivors).
@@ -222,6 +224,7 @@ class Reader {
     Scene& scene_;
     std::vector<SceneObject*> created_;
     std::vector<PendingFields> pending_;
+    std::string loadFailure_;  // why the last referenced template or asset could not be loaded
 };
 
 SceneFileResult Load(Scene& scene, const std::string& text, const std::string& source,
