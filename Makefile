@@ -2,13 +2,14 @@
 #   make run    play the game
 #   make test   build and run every test, then the whole suite again under ASan + UBSan
 #   make bench  build and run the benchmarks
+#   make lint   check that every tracked C++ file is formatted as .clang-format says
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build run test test-plain test-asan bench clean
+.PHONY: setup build run test test-plain test-asan bench lint clean
 
 setup:
 	@bash tools/setup.sh
@@ -33,6 +34,9 @@ test-asan: setup
 
 bench: build
 	@bash tools/bench.sh $(BUILD)
+
+lint: setup
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libepoxy-dev libbullet-dev libimgui-dev
   libopenal-dev libsndfile1-dev libglm-dev libstb-dev
   libpolyclipping-dev nlohmann-json3-dev libcli11-dev

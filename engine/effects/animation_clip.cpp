@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/field_json.h"
+
 namespace korvel {
 
 namespace {
@@ -55,10 +57,10 @@ void FieldCodec<AnimationKey>::Read(AnimationKey& v, const Json& j, const FieldR
     ExpectFinite(v.time, "time");
 }
 
-Json FieldCodec<AnimationKey>::Write(const AnimationKey& v) {
-    return {{"time", v.time},
-            {"position", FieldCodec<Vector3>::Write(v.position)},
-            {"eulerAngles", FieldCodec<Vector3>::Write(v.eulerAngles)}};
+void FieldCodec<AnimationKey>::Write(const AnimationKey& v, Json& out) {
+    out = {{"time", v.time},
+            {"position", FieldToJson(v.position)},
+            {"eulerAngles", FieldToJson(v.eulerAngles)}};
 }
 
 void FieldCodec<AnimationClip>::Read(AnimationClip& v, const Json& j, const FieldReader& r) {
@@ -81,11 +83,11 @@ void FieldCodec<AnimationClip>::Read(AnimationClip& v, const Json& j, const Fiel
         throw FieldError("endArgument: not valid JSON");
 }
 
-Json FieldCodec<AnimationClip>::Write(const AnimationClip& v) {
-    return {{"name", v.name},
+void FieldCodec<AnimationClip>::Write(const AnimationClip& v, Json& out) {
+    out = {{"name", v.name},
             {"trigger", v.trigger},
-            {"keys", FieldCodec<List<AnimationKey>>::Write(v.keys)},
-            {"duration", FieldCodec<float>::Write(v.duration)},
+            {"keys", FieldToJson(v.keys)},
+            {"duration", FieldToJson(v.duration)},
             {"loop", v.loop},
             {"endComponent", v.endComponent},
             {"endOperation", v.endOperation},
@@ -102,8 +104,8 @@ void FieldCodec<AnimatorTransition>::Read(AnimatorTransition& v, const Json& j,
     if (v.to.empty()) throw FieldError("to: must name a clip");
 }
 
-Json FieldCodec<AnimatorTransition>::Write(const AnimatorTransition& v) {
-    return {{"from", v.from}, {"trigger", v.trigger}, {"to", v.to}};
+void FieldCodec<AnimatorTransition>::Write(const AnimatorTransition& v, Json& out) {
+    out = {{"from", v.from}, {"trigger", v.trigger}, {"to", v.to}};
 }
 
 }  // namespace korvel

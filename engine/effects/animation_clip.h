@@ -56,17 +56,17 @@ AnimationPose SampleClip(const AnimationClip& clip, float t);
 template <>
 struct FieldCodec<AnimationKey> {
     static void Read(AnimationKey& v, const Json& j, const FieldReader& r);
-    static Json Write(const AnimationKey& v);
+    static void Write(const AnimationKey& v, Json& out);
 };
 template <>
 struct FieldCodec<AnimationClip> {
     static void Read(AnimationClip& v, const Json& j, const FieldReader& r);
-    static Json Write(const AnimationClip& v);
+    static void Write(const AnimationClip& v, Json& out);
 };
 template <>
 struct FieldCodec<AnimatorTransition> {
     static void Read(AnimatorTransition& v, const Json& j, const FieldReader& r);
-    static Json Write(const AnimatorTransition& v);
+    static void Write(const AnimatorTransition& v, Json& out);
 };
 
 }  // namespace korvel

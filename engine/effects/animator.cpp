@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/component_types.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene_object.h"
 
 namespace korvel {

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/basic_assets.h"
 #include "engine/resources/object_template.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
@@ -112,13 +112,19 @@ Asset* Load(std::string_view path, std::type_index kind) {
     if (cached != s.cache.end()) return cached->second.get();
     auto k = s.kinds.find(kind);
     if (k == s.kinds.end() || !SafeRelative(path)) return nullptr;
-    for (const fs::path& root : s.roots)
+    // The first root holding the name wins; of two files with the name ("tick.ogg",
+    // "tick.wav") the one first by file name, as LoadAll picks it, so the order of the calls
+    // never decides which file a path means.
+    for (const fs::path& root : s.roots) {
+        fs::path found;
         for (const std::string& suffix : k->second.suffixes) {
             fs::path file = root / (std::string(path) + suffix);
             std::error_code ec;
-            if (fs::is_regular_file(file, ec))
-                return LoadFile(file, std::string(path), kind, k->second);
+            if (fs::is_regular_file(file, ec) && (found.empty() || file.filename() < found.filename()))
+                found = file;
         }
+        if (!found.empty()) return LoadFile(found, std::string(path), kind, k->second);
+    }
     return nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/scene/field_json.h"
+
 namespace korvel {
 
 namespace {
@@ -59,6 +61,8 @@ std::vector<const ComponentType*> All() {
     for (const auto& p : TheTable().types) out.push_back(p.get());
     return out;
 }
+
+bool Invoke(Component& c, std::string_view operation) { return Invoke(c, operation, Json(nullptr)); }
 
 bool Invoke(Component& c, std::string_view operation, const Json& argument) {
     const ComponentType* t = Of(c);

@@ -53,8 +53,9 @@ void Register(std::string name) {
     Add(std::move(t));
 }
 
-// Calls an operation by name with an argument (null for none). False when there is none.
-bool Invoke(Component& c, std::string_view operation, const Json& argument = nullptr);
+// Calls an operation by name with an argument (or null). False when there is none.
+bool Invoke(Component& c, std::string_view operation);
+bool Invoke(Component& c, std::string_view operation, const Json& argument);
 
 }  // namespace ComponentTypes
 

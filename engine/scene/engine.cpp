@@ -53,10 +53,15 @@ void Engine::Frame(float unscaledDt, const std::vector<InputEvent>& extra) {
 
     scene_.DispatchBeforeFirstFrame();
 
-    // Taps reach every component of the tapped object.
+    // Taps reach every component of the tapped object; a tap on no live object is dropped
+    // with a warning, so a timeline naming a wrong path is seen.
     for (const std::string& path : Input::taps()) {
         SceneObject* o = scene_.FindByPath(path);
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o || !o->activeInHierarchy()) {
+            Log::Warning("tap on \"" + path + "\" at frame " + std::to_string(t.frameCount) + " dropped: " +
+                         (o ? "the object is inactive" : "no object has that path"));
+            continue;
+        }
         std::vector<Handle> comps;
         for (const auto& c : o->components()) comps.push_back(c->handle());
         for (Handle h : comps)

@@ -1,6 +1,7 @@
 // Engine: owns the scene, the list of scenes, the services taking part in the frame, and runs
-// one frame in this order: input; BeforeFirstFrame for new components; zero or more physics
-// steps (PhysicsStep callbacks, then bodies move and contacts are reported); EveryFrame;
+// one frame in this order: input; BeforeFirstFrame for new components; OnTap for the taps of
+// the frame; zero or more physics steps (PhysicsStep callbacks, then bodies move and contacts
+// are reported); EveryFrame;
 // timed sequences; AfterUpdate; rendering; GUI passes; deferred destroys; a pending scene
 // load. One engine is current at a time (the last one made); components reach it through
 // the free functions of the engine layer.

@@ -2,22 +2,32 @@
 //
 //   static void Describe(Fields<KorvelGame>& f) {
 //       f.Field("timeToGameOver", &KorvelGame::timeToGameOver);
+//       f.Field("maxSpeed", &VehicleController::settings, &VehicleSettings::maxSpeed);
 //       f.Operation("Open", &KorvelGame::Open);
 //   }
 //
 // and the same declaration loads them from scene files, writes them for --dump, copies
-// references when an object is copied, and lets widgets call operations by name.
+// references when an object is copied, and lets widgets call operations by name. A field may
+// name a member path (a settings struct held as a member, then its field), so a group of
+// settings is declared where it lives and keeps flat field names in files.
+//
+// Only the JSON forward declarations are included here: the value codecs live in fields.cpp,
+// and the templates below reach a JSON value through the few functions of FieldJson. Code
+// that builds or inspects JSON includes engine/scene/field_json.h.
 #pragma once
 
-#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/list.h"
 #include "engine/math/color.h"
@@ -37,7 +47,7 @@ using Json = nlohmann::json;
 
 // Raised while reading a field; the scene loader adds the file and the JSON path.
 class FieldError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -50,128 +60,105 @@ struct FieldReader {
 // Maps the identity of an original (object or component) to its copy, or null.
 using FieldRemap = std::function<Registered*(Handle original)>;
 
+// The JSON operations the codec templates need (fields.cpp). Reads throw FieldError.
+namespace FieldJson {
+long long ReadInteger(const Json& j, long long min, long long max);
+void WriteInteger(long long v, Json& out);
+// A value name of `names` or an integer; without names, an integer only.
+long long ReadEnum(const Json& j, std::span<const std::string_view> names);
+void WriteEnum(long long v, std::span<const std::string_view> names, Json& out);
+// A path or null: false for null.
+bool ReadPath(const Json& j, std::string& path);
+void WriteNull(Json& out);
+void WriteString(const std::string& s, Json& out);
+// A list: its length (throws when j is not a list) and its items.
+std::size_t ListSize(const Json& j);
+const Json& ListItem(const Json& j, std::size_t i);
+void WriteEmptyList(Json& out);
+Json& AppendListItem(Json& out);
+}  // namespace FieldJson
 
 template <typename M, typename = void>
 struct FieldCodec;
 
-// ---- plain values ----
-template <>
-struct FieldCodec<bool> {
-    static void Read(bool& v, const Json& j, const FieldReader&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false");
-        v = j.get<bool>();
-    }
-    static Json Write(const bool& v) { return v; }
+// ---- plain values (fields.cpp) ----
+// Vector2 [x, y], Vector3 [x, y, z], Color [r, g, b, a?], Rect [x, y, w, h], Quaternion as
+// Euler degrees [x, y, z], a layer mask as a list of layer names (or numbers) or a bit set.
+template <typename M>
+struct ValueCodec {
+    static void Read(M& v, const Json& j, const FieldReader& r);
+    static void Write(const M& v, Json& out);
 };
+template <>
+struct FieldCodec<bool> : ValueCodec<bool> {};
+template <>
+struct FieldCodec<float> : ValueCodec<float> {};
+template <>
+struct FieldCodec<double> : ValueCodec<double> {};
+template <>
+struct FieldCodec<std::string> : ValueCodec<std::string> {};
+template <>
+struct FieldCodec<Vector2> : ValueCodec<Vector2> {};
+template <>
+struct FieldCodec<Vector3> : ValueCodec<Vector3> {};
+template <>
+struct FieldCodec<Color> : ValueCodec<Color> {};
+template <>
+struct FieldCodec<Rect> : ValueCodec<Rect> {};
+template <>
+struct FieldCodec<Quaternion> : ValueCodec<Quaternion> {};
+template <>
+struct FieldCodec<LayerMask> : ValueCodec<LayerMask> {};
+extern template struct ValueCodec<bool>;
+extern template struct ValueCodec<float>;
+extern template struct ValueCodec<double>;
+extern template struct ValueCodec<std::string>;
+extern template struct ValueCodec<Vector2>;
+extern template struct ValueCodec<Vector3>;
+extern template struct ValueCodec<Color>;
+extern template struct ValueCodec<Rect>;
+extern template struct ValueCodec<Quaternion>;
+extern template struct ValueCodec<LayerMask>;
+
 template <typename M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Read(M& v, const Json& j, const FieldReader&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
-        auto x = j.get<long long>();
-        if (x < static_cast<long long>(std::numeric_limits<M>::min()) ||
-            x > static_cast<long long>(std::numeric_limits<M>::max()))
-            throw FieldError("integer out of range");
-        v = static_cast<M>(x);
+        constexpr long long top =
+            std::numeric_limits<M>::max() > std::numeric_limits<long long>::max()
+                ? std::numeric_limits<long long>::max()
+                : static_cast<long long>(std::numeric_limits<M>::max());
+        v = static_cast<M>(FieldJson::ReadInteger(j, std::numeric_limits<M>::min(), top));
     }
-    static Json Write(const M& v) { return v; }
-};
-template <typename M>
-struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
-    static void Read(M& v, const Json& j, const FieldReader&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        v = j.get<M>();
-    }
-    static Json Write(const M& v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
-};
-template <>
-struct FieldCodec<std::string> {
-    static void Read(std::string& v, const Json& j, const FieldReader&) {
-        if (!j.is_string()) throw FieldError("expected a string");
-        v = j.get<std::string>();
-    }
-    static Json Write(const std::string& v) { return v; }
-};
-template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(E& v, const Json& j, const FieldReader&) {
-        if constexpr (HasEnumNames<E>::value) {
-            if (j.is_string()) {
-                const auto& names = EnumNames<E>::names;
-                for (std::size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == j.get<std::string>()) {
-                        v = static_cast<E>(i);
-                        return;
-                    }
-                throw FieldError("unknown value \"" + j.get<std::string>() + "\"");
-            }
-        }
-        if (!j.is_number_integer()) throw FieldError("expected a value name or an integer");
-        v = static_cast<E>(j.get<int>());
-    }
-    static Json Write(const E& v) {
-        if constexpr (HasEnumNames<E>::value) {
-            auto i = static_cast<std::size_t>(v);
-            if (i < EnumNames<E>::names.size()) return std::string(EnumNames<E>::names[i]);
-        }
-        return static_cast<int>(v);
+    static void Write(const M& v, Json& out) {
+        FieldJson::WriteInteger(static_cast<long long>(v), out);
     }
 };
 
-// Fixed-size float tuples: Vector2 [x, y], Vector3 [x, y, z], Color [r, g, b, a?],
-// Rect [x, y, w, h], Quaternion as Euler degrees [x, y, z].
-void ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount);
-template <>
-struct FieldCodec<Vector2> {
-    static void Read(Vector2& v, const Json& j, const FieldReader&) { ReadFloats(j, &v.x, 2, 2); }
-    static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
-};
-template <>
-struct FieldCodec<Vector3> {
-    static void Read(Vector3& v, const Json& j, const FieldReader&) { ReadFloats(j, &v.x, 3, 3); }
-    static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct FieldCodec<Color> {
-    static void Read(Color& v, const Json& j, const FieldReader&) {
-        v.a = 1;
-        ReadFloats(j, &v.r, 3, 4);
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::span<const std::string_view> Names() {
+        if constexpr (HasEnumNames<E>::value)
+            return EnumNames<E>::names;
+        else
+            return {};
     }
-    static Json Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-template <>
-struct FieldCodec<Rect> {
-    static void Read(Rect& v, const Json& j, const FieldReader&) { ReadFloats(j, &v.x, 4, 4); }
-    static Json Write(const Rect& v) { return Json::array({v.x, v.y, v.width, v.height}); }
-};
-template <>
-struct FieldCodec<Quaternion> {
-    static void Read(Quaternion& v, const Json& j, const FieldReader&) {
-        Vector3 e;
-        ReadFloats(j, &e.x, 3, 3);
-        v = Quaternion::Euler(e);
+    static void Read(E& v, const Json& j, const FieldReader&) {
+        v = static_cast<E>(FieldJson::ReadEnum(j, Names()));
     }
-    static Json Write(const Quaternion& v) {
-        Vector3 e = v.EulerAngles();
-        return Json::array({e.x, e.y, e.z});
+    static void Write(const E& v, Json& out) {
+        FieldJson::WriteEnum(static_cast<long long>(v), Names(), out);
     }
-};
-// A layer mask: a list of layer names (or numbers), or an integer bit set.
-template <>
-struct FieldCodec<LayerMask> {
-    static void Read(LayerMask& v, const Json& j, const FieldReader&);
-    static Json Write(const LayerMask& v);
 };
 
 // ---- references ----
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static void Read(Ref<T>& v, const Json& j, const FieldReader& r) {
-        if (j.is_null()) {
+        std::string path;
+        if (!FieldJson::ReadPath(j, path)) {
             v = nullptr;
             return;
         }
-        if (!j.is_string()) throw FieldError("expected a path or null");
-        const std::string path = j.get<std::string>();
         if constexpr (std::is_base_of_v<Asset, T>) {
             Asset* a = r.findAsset(path, typeid(T));
             T* t = dynamic_cast<T*>(a);
@@ -184,20 +171,25 @@ struct FieldCodec<Ref<T>> {
                 v = o;
             } else {
                 T* t = o->GetComponent<T>();
-                if (!t) throw FieldError("object \"" + path + "\" has no component of the required type");
+                if (!t)
+                    throw FieldError("object \"" + path +
+                                     "\" has no component of the required type");
                 v = t;
             }
         }
     }
-    static Json Write(const Ref<T>& v) {
+    static void Write(const Ref<T>& v, Json& out) {
         T* t = v.get();
-        if (!t) return nullptr;
+        if (!t) return FieldJson::WriteNull(out);
         if constexpr (std::is_base_of_v<Asset, T>)
-            return t->path().empty() ? Json(t->name()) : Json(t->path());
+            FieldJson::WriteString(t->path().empty() ? t->name() : t->path(), out);
         else if constexpr (std::is_same_v<T, SceneObject>)
-            return t->isTemplate() && !t->templatePath().empty() ? "template:" + t->templatePath() : t->path();
+            FieldJson::WriteString(t->isTemplate() && !t->templatePath().empty()
+                                       ? "template:" + t->templatePath()
+                                       : t->path(),
+                                   out);
         else
-            return t->object().path();
+            FieldJson::WriteString(t->object().path(), out);
     }
     static void Remap(Ref<T>& v, const FieldRemap& map) {
         if constexpr (!std::is_base_of_v<Asset, T>) {
@@ -210,25 +202,24 @@ struct FieldCodec<Ref<T>> {
 template <typename X>
 struct FieldCodec<List<X>> {
     static void Read(List<X>& v, const Json& j, const FieldReader& r) {
-        if (!j.is_array()) throw FieldError("expected a list");
+        const std::size_t n = FieldJson::ListSize(j);
         List<X> out;
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        out.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
             try {
-                FieldCodec<X>::Read(out.at(i), j[i], r);
+                FieldCodec<X>::Read(out.at(i), FieldJson::ListItem(j, i), r);
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }
         }
         v = std::move(out);
     }
-    static Json Write(const List<X>& v) {
-        Json a = Json::array();
-        for (const auto& x : v) a.push_back(FieldCodec<X>::Write(x));
-        return a;
+    static void Write(const List<X>& v, Json& out) {
+        FieldJson::WriteEmptyList(out);
+        for (const auto& x : v) FieldCodec<X>::Write(x, FieldJson::AppendListItem(out));
     }
     static void Remap(List<X>& v, const FieldRemap& map) {
-        if constexpr (requires(X& x) { FieldCodec<X>::Remap(x, map); })
+        if constexpr (requires(X & x) { FieldCodec<X>::Remap(x, map); })
             for (auto& x : v) FieldCodec<X>::Remap(x, map);
     }
 };
@@ -237,7 +228,7 @@ struct FieldCodec<List<X>> {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, const FieldReader&)> read;
-    std::function<Json(const Component&)> write;
+    std::function<void(const Component&, Json& out)> write;
     std::function<void(Component&, const FieldRemap&)> remap;  // may be empty
 };
 
@@ -247,22 +238,33 @@ struct OperationInfo {
     std::function<void(Component&, const Json& argument)> call;
 };
 
+// The member at the end of a path of member pointers: o.*a.*b...
+template <typename O, typename M, typename C, typename... Rest>
+decltype(auto) FollowMembers(O& o, M C::*first, Rest... rest) {
+    if constexpr (sizeof...(Rest) == 0)
+        return (o.*first);
+    else
+        return FollowMembers(o.*first, rest...);
+}
+
 template <typename T>
 class Fields {
-public:
-    template <typename M>
-    Fields& Field(const char* name, M T::*member) {
+  public:
+    // A field of T, or of a member of T (a path of member pointers starting at T).
+    template <typename M, typename... Rest>
+    Fields& Field(const char* name, M T::*first, Rest... rest) {
+        using V = std::remove_cvref_t<decltype(FollowMembers(std::declval<T&>(), first, rest...))>;
         FieldInfo f;
         f.name = name;
-        f.read = [member](Component& c, const Json& j, const FieldReader& r) {
-            FieldCodec<M>::Read(static_cast<T&>(c).*member, j, r);
+        f.read = [=](Component& c, const Json& j, const FieldReader& r) {
+            FieldCodec<V>::Read(FollowMembers(static_cast<T&>(c), first, rest...), j, r);
         };
-        f.write = [member](const Component& c) {
-            return FieldCodec<M>::Write(static_cast<const T&>(c).*member);
+        f.write = [=](const Component& c, Json& out) {
+            FieldCodec<V>::Write(FollowMembers(static_cast<const T&>(c), first, rest...), out);
         };
-        if constexpr (requires(M& m, const FieldRemap& map) { FieldCodec<M>::Remap(m, map); }) {
-            f.remap = [member](Component& c, const FieldRemap& map) {
-                FieldCodec<M>::Remap(static_cast<T&>(c).*member, map);
+        if constexpr (requires(V & m, const FieldRemap& map) { FieldCodec<V>::Remap(m, map); }) {
+            f.remap = [=](Component& c, const FieldRemap& map) {
+                FieldCodec<V>::Remap(FollowMembers(static_cast<T&>(c), first, rest...), map);
             };
         }
         fields.push_back(std::move(f));
@@ -270,7 +272,8 @@ public:
     }
 
     Fields& Operation(const char* name, void (T::*op)()) {
-        operations.push_back({name, [op](Component& c, const Json&) { (static_cast<T&>(c).*op)(); }});
+        operations.push_back(
+            {name, [op](Component& c, const Json&) { (static_cast<T&>(c).*op)(); }});
         return *this;
     }
     template <typename A>

@@ -5,6 +5,7 @@
 #include "engine/resources/object_template.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/component_types.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene.h"
 
@@ -300,7 +301,7 @@ json DumpScene(const Scene& scene) {
             const ComponentType* type = ComponentTypes::Of(*c);
             json fields = json::object();
             if (type)
-                for (const FieldInfo& f : type->fields) fields[f.name] = f.write(*c);
+                for (const FieldInfo& f : type->fields) f.write(*c, fields[f.name]);
             comps.push_back({{"type", type ? type->name : std::string("")},
                              {"enabled", c->enabled()},
                              {"fields", fields}});

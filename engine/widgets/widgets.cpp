@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/component_types.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene_object.h"
 
 namespace korvel {

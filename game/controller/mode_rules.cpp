@@ -1,11 +1,14 @@
 // The game controller's rules of the single modes: distance and fuel (LimitedFuel),
-// checkpoints and the arrow (Checkpoints), and the pick-up count (CollectedItem).
+// checkpoints and the arrow (Checkpoints), and the pick-up count and the take button's path
+// (CollectedItem): the scene offers an item to the on-screen take button (SetPickItem), and the
+// button picks it (PickItem) instead of the car touching it.
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "game/controller/korvel_game.h"
 #include "game/hud/game_ui_controller.h"
+#include "game/items/pick_up_item.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace korvel {
@@ -65,6 +68,14 @@ void KorvelGame::IncraseFuelCount() {
 void KorvelGame::IncraseCountPickUpItems() {
     if (countPickUpItems < std::numeric_limits<int>::max()) countPickUpItems += 1;
 }
+
+void KorvelGame::SetPickItem(Ref<PickUpItem> newItem) {
+    item = newItem;
+    // Shown for a live item, hidden for an empty or destroyed one.
+    GameUIController::Instance->buttonTake->SetActive(static_cast<bool>(item));
+}
+
+void KorvelGame::PickItem() { item->PickItem(); }
 
 void KorvelGame::MeasureCheckpointDistance() {
     distanceToNextChepoint =

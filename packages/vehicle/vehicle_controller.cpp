@@ -29,30 +29,14 @@ RaycastVehicle* VehicleController::live() const {
 }
 
 VehicleSettings VehicleController::Settings() const {
-    VehicleSettings s;
-    s.mass = mass;
-    s.engineForce = engineForce;
-    s.reverseForce = reverseForce;
-    s.maxReverseSpeed = maxReverseSpeed;
-    s.brakeForce = brakeForce;
-    s.maxSteerAngle = maxSteerAngle;
-    s.highSpeedSteerAngle = highSpeedSteerAngle;
-    s.highSpeedSteerSpeed = highSpeedSteerSpeed;
-    s.steerSpeed = steerSpeed;
-    s.dragCoefficient = dragCoefficient;
-    s.rollingResistance = rollingResistance;
-    s.resetLift = resetLift;
+    VehicleSettings s = settings;
     const float x = trackWidth / 2, z = wheelBase / 2;
     const Vector3 corners[4] = {
         {-x, wheelHeight, z}, {x, wheelHeight, z}, {-x, wheelHeight, -z}, {x, wheelHeight, -z}};
+    s.wheels.assign(4, wheel);
     for (int i = 0; i < 4; ++i) {
         WheelSettings& w = s.wheels.at(static_cast<std::size_t>(i));
         w.position = corners[i];
-        w.radius = wheelRadius;
-        w.suspensionRestLength = suspensionRestLength;
-        w.suspensionStiffness = suspensionStiffness;
-        w.friction = wheelFriction;
-        w.rollInfluence = rollInfluence;
         w.steered = w.driven = i < 2;
         w.braked = true;
     }
@@ -69,7 +53,7 @@ RaycastVehicle* VehicleController::Attach() {
     }
     if (RaycastVehicle* v = live(); v && link_.world == world && v->Chassis() == body) return v;
     link_.vehicle.reset();
-    rb->mass = mass;  // the vehicle sets the body's mass; keep the rigid body's field in step
+    rb->mass = settings.mass;  // the vehicle sets the body's mass; keep the rigid body's field in step
     link_.vehicle = std::make_unique<RaycastVehicle>(*world, body, Settings());
     link_.world = world;
     if (rb->isKinematic) world->SetKinematic(body, true);
@@ -129,7 +113,7 @@ float VehicleController::currentSpeed() const {
 
 float VehicleController::steeringAngle() const {
     const RaycastVehicle* v = live();
-    return v ? v->SteeringAngle() : steer_ * maxSteerAngle;
+    return v ? v->SteeringAngle() : steer_ * settings.maxSteerAngle;
 }
 
 bool VehicleController::onPhysics() const {
@@ -141,7 +125,7 @@ void VehicleController::ResetVehicle() {
     RaycastVehicle* v = Attach();
     RigidBody* rb = object().GetComponent<RigidBody>();
     if (!v || !rb) {
-        p.SetPositionAndRotation(p.position() + Vector3{0, resetLift, 0},
+        p.SetPositionAndRotation(p.position() + Vector3{0, settings.resetLift, 0},
                                  Quaternion::Euler(0, p.eulerAngles().y, 0));
         speed_ = 0;
         steer_ = 0;
@@ -161,18 +145,23 @@ void VehicleController::ResetVehicle() {
 
 void VehicleController::Describe(Fields<VehicleController>& f) {
     using V = VehicleController;
-    f.Field("mass", &V::mass).Field("engineForce", &V::engineForce);
-    f.Field("reverseForce", &V::reverseForce).Field("maxReverseSpeed", &V::maxReverseSpeed);
-    f.Field("brakeForce", &V::brakeForce).Field("maxSteerAngle", &V::maxSteerAngle);
-    f.Field("highSpeedSteerAngle", &V::highSpeedSteerAngle);
-    f.Field("highSpeedSteerSpeed", &V::highSpeedSteerSpeed).Field("steerSpeed", &V::steerSpeed);
-    f.Field("dragCoefficient", &V::dragCoefficient);
-    f.Field("rollingResistance", &V::rollingResistance).Field("resetLift", &V::resetLift);
+    using S = VehicleSettings;
+    using W = WheelSettings;
+    f.Field("mass", &V::settings, &S::mass).Field("engineForce", &V::settings, &S::engineForce);
+    f.Field("reverseForce", &V::settings, &S::reverseForce);
+    f.Field("maxReverseSpeed", &V::settings, &S::maxReverseSpeed);
+    f.Field("brakeForce", &V::settings, &S::brakeForce).Field("maxSteerAngle", &V::settings, &S::maxSteerAngle);
+    f.Field("highSpeedSteerAngle", &V::settings, &S::highSpeedSteerAngle);
+    f.Field("highSpeedSteerSpeed", &V::settings, &S::highSpeedSteerSpeed);
+    f.Field("steerSpeed", &V::settings, &S::steerSpeed);
+    f.Field("dragCoefficient", &V::settings, &S::dragCoefficient);
+    f.Field("rollingResistance", &V::settings, &S::rollingResistance);
+    f.Field("resetLift", &V::settings, &S::resetLift);
     f.Field("wheelBase", &V::wheelBase).Field("trackWidth", &V::trackWidth);
-    f.Field("wheelHeight", &V::wheelHeight).Field("wheelRadius", &V::wheelRadius);
-    f.Field("suspensionRestLength", &V::suspensionRestLength);
-    f.Field("suspensionStiffness", &V::suspensionStiffness);
-    f.Field("wheelFriction", &V::wheelFriction).Field("rollInfluence", &V::rollInfluence);
+    f.Field("wheelHeight", &V::wheelHeight).Field("wheelRadius", &V::wheel, &W::radius);
+    f.Field("suspensionRestLength", &V::wheel, &W::suspensionRestLength);
+    f.Field("suspensionStiffness", &V::wheel, &W::suspensionStiffness);
+    f.Field("wheelFriction", &V::wheel, &W::friction).Field("rollInfluence", &V::wheel, &W::rollInfluence);
     f.Field("playerInput", &V::playerInput).Field("tiltSteering", &V::tiltSteering).Field("throttle", &V::throttle);
     f.Field("brake", &V::brake).Field("steer", &V::steer);
     f.Operation("ResetVehicle", &V::ResetVehicle);

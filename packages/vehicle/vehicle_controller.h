@@ -23,28 +23,15 @@ class RaycastVehicle;
 
 class VehicleController : public Component {
 public:
-    // Tuning of a small city car (0-100 km/h in about 10 s, about 160 km/h flat out).
-    float mass = 1100;               // kg
-    float engineForce = 3800;        // N at full throttle, shared by the front wheels
-    float reverseForce = 2500;       // N at full reverse throttle
-    float maxReverseSpeed = 6;       // m/s
-    float brakeForce = 9000;         // N at full brake, shared by the four wheels
-    float maxSteerAngle = 35;        // degrees of wheel turn at standstill
-    float highSpeedSteerAngle = 7;   // degrees at highSpeedSteerSpeed and above
-    float highSpeedSteerSpeed = 33;  // m/s
-    float steerSpeed = 160;          // degrees per second the wheels turn towards the input
-    float dragCoefficient = 1.84f;   // N per (m/s)^2
-    float rollingResistance = 160;   // N
-    float resetLift = 0.5f;          // m a reset lifts the car
+    // Tuning of a small city car (0-100 km/h in about 10 s, about 160 km/h flat out): mass,
+    // engine, brakes, steering, drag. Its wheels are laid out from the fields below.
+    VehicleSettings settings;
+    // The four wheels' suspension and grip; their positions come from the layout.
+    WheelSettings wheel;
     // Wheels: front and rear axles wheelBase apart, centred on the object's origin.
-    float wheelBase = 2.5f;              // m
-    float trackWidth = 1.5f;             // m between left and right wheels
-    float wheelHeight = 0;               // m, suspension tops above the object's origin
-    float wheelRadius = 0.32f;           // m
-    float suspensionRestLength = 0.35f;  // m
-    float suspensionStiffness = 24;      // N/m per kg of car
-    float wheelFriction = 1.3f;          // grip: most side or drive force per newton of load
-    float rollInfluence = 0.08f;         // 0 (no body roll) .. 1
+    float wheelBase = 2.5f;   // m
+    float trackWidth = 1.5f;  // m between left and right wheels
+    float wheelHeight = 0;    // m, suspension tops above the object's origin
 
     bool playerInput = true;  // false: a follower drives the car through Drive
     bool tiltSteering = false;  // the player steers by tilting the device ("Tilt" axis)
@@ -65,6 +52,7 @@ public:
     void ResetVehicle();
     // True while the car runs on the physics world's raycast vehicle.
     bool onPhysics() const;
+    // The settings with the four wheels laid out (front wheels steered and driven).
     VehicleSettings Settings() const;
 
     void PhysicsStep() override;

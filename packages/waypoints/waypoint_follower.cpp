@@ -82,10 +82,10 @@ void WaypointFollower::PhysicsStep() {
     local.y = 0;
     const float reach = local.Magnitude();
     float steer = 0;
-    if (reach > 1e-3f && car.maxSteerAngle > 0) {
+    if (reach > 1e-3f && car.settings.maxSteerAngle > 0) {
         const float alpha = std::atan2(local.x, local.z);
         const float wheel = std::atan(2 * car.wheelBase * std::sin(alpha) / reach) * kRadToDeg;
-        steer = Clamp(wheel / car.maxSteerAngle, -1.0f, 1.0f);
+        steer = Clamp(wheel / car.settings.maxSteerAngle, -1.0f, 1.0f);
     }
 
     targetSpeed = std::min(cruiseSpeed, SpeedForTurnsAhead(*c, lookAheadDistance));

@@ -3,10 +3,10 @@
 // and the reward are in the settings store of the run afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings/settings_store.h"
 #include "packages/rewards/rewards.h"
@@ -46,12 +46,14 @@ bool Active(const json& dump, const std::string& path) {
     return false;
 }
 
-// Error lines (a broken scene reference reported by the dispatcher, a refused file).
-bool HasErrorLine(const std::string& output) {
-    std::string lower = output;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("error") != std::string::npos;
+// The error lines of a run's standard error: the log's console lines at error level ("error: "
+// at the start of a line: a broken scene reference reported by the dispatcher, a refused file).
+std::vector<std::string> ErrorLines(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("error: ", 0) == 0) found.push_back(line);
+    return found;
 }
 
 // The settings store of a finished run.
@@ -74,7 +76,7 @@ TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
 
     KorvelRun game = Play("drive_items", data, true);
     ASSERT_EQ(game.exitStatus, 0) << game.errorOutput;
-    EXPECT_FALSE(HasErrorLine(game.errorOutput)) << game.errorOutput;
+    EXPECT_TRUE(ErrorLines(game.errorOutput).empty()) << game.errorOutput;
     const json controller = Fields(game.dump, "Game", "KorvelGame");
     EXPECT_EQ(controller["isStart"], false);
     EXPECT_EQ(controller["countPickUpItems"], 3);  // every passenger on the road
@@ -102,28 +104,35 @@ TEST(DrivingGame, ACollectedItemGameSavesTheRecordAndShowsItOnTheEndScreen) {
     EXPECT_EQ(stored.currency, 1500);
 }
 
+// The runs are deterministic (fixed frame time, scripted input), so each mode's result is
+// known exactly: the fuel track ends after 92 m (record and reward: the whole metres), the
+// checkpoint track at its last gate after 4 s (reward: 100 for each gate passed).
 TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
     struct Case {
         const char* scene;
-        const char* endPrefix;
+        const char* endLine;
+        int record;
+        int reward;
     };
-    for (const Case& c : {Case{"drive_fuel", "SCORE: "}, Case{"drive_checkpoints", "Your time: "}}) {
+    for (const Case& c : {Case{"drive_fuel", "SCORE: 92", 92, 92}, Case{"drive_checkpoints", "Your time: 00:04", 4, 200}}) {
         SCOPED_TRACE(c.scene);
         const TempFolder folder;
         const std::string data = folder.path().string();
         KorvelRun run = Play(c.scene, data, true);
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-        EXPECT_FALSE(HasErrorLine(run.errorOutput)) << run.errorOutput;
+        EXPECT_TRUE(ErrorLines(run.errorOutput).empty()) << run.errorOutput;
         const json game = Fields(run.dump, "Game", "KorvelGame");
         EXPECT_EQ(game["isStart"], false);
         EXPECT_TRUE(Active(run.dump, "UI/End"));
-        const std::string line = Text(run.dump, "UI/End/Score");
-        EXPECT_EQ(line.rfind(c.endPrefix, 0), 0u) << line;
-        EXPECT_GT(ReadStore(data).record, 0);
+        EXPECT_EQ(Text(run.dump, "UI/End/Score"), c.endLine);
+        const StoredValues stored = ReadStore(data);
+        EXPECT_EQ(stored.record, c.record);
+        EXPECT_EQ(stored.currency, c.reward);
         if (std::string(c.scene) == "drive_fuel") {
             // Every tank used: the spare and the last one ran dry.
             EXPECT_EQ(game["countFuel"], 0);
             EXPECT_LT(game["fuelValue"].get<float>(), 0);
+            EXPECT_EQ(static_cast<int>(game["currentDistance"].get<float>()), c.record);
         } else {
             // Ended at the last gate, which stays shown; the others were passed in order.
             EXPECT_EQ(game["nextCheckpointIndex"], 2);

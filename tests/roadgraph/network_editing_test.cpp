@@ -8,6 +8,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_lines.h"
+#include "engine/scene/field_json.h"
 #include "roadgraph/register_roadgraph_components.h"
 #include "tests/roadgraph/graph_fixture.h"
 
@@ -91,7 +92,7 @@ TEST_F(NetworkEditing, DeclaredFieldsCarryTheDefaults) {
     const ComponentType* type = ComponentTypes::Find("TesmoGraph");
     ASSERT_NE(type, nullptr);
     Json written;
-    for (const FieldInfo& f : type->fields) written[f.name] = f.write(*graph);
+    for (const FieldInfo& f : type->fields) f.write(*graph, written[f.name]);
     EXPECT_EQ(written["nodeSpacing"], 50);
     EXPECT_EQ(written["intersectionAngleLimit"], 20);
     EXPECT_EQ(written["roadTag"], "Road");

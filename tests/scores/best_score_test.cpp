@@ -56,34 +56,40 @@ struct SaveCase {
     ScoreType type;
     std::optional<int> before;
     int result;
-    int after;  // stored afterwards
+    bool written;  // whether the save writes the store
+    int after;     // stored afterwards, when written
 };
 
 class Saving : public Record, public ::testing::WithParamInterface<SaveCase> {};
 
+// Between load and save the stored value is replaced behind the record keeper's back, so a
+// save that should leave the store alone but writes (even the old record again) is seen.
 TEST_P(Saving, StoresByTheScoreTypesRule) {
+    constexpr int kUntouched = -777;
     const SaveCase& c = GetParam();
-    Load(c.type, c.before).SaveRecords(c.result);
-    EXPECT_EQ(Stored(), c.after);
-    EXPECT_TRUE(SettingsStore::HasKey("BestScore"));
+    BestScore& record = Load(c.type, c.before);
+    SettingsStore::SetInt("BestScore", kUntouched);
+    record.SaveRecords(c.result);
+    EXPECT_EQ(Stored(), c.written ? c.after : kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Saving,
     ::testing::Values(
-        // Higher is better; an equal score is written again.
-        SaveCase{ScoreType::BestScore, std::nullopt, 5, 5},
-        SaveCase{ScoreType::BestScore, 5, 5, 5}, SaveCase{ScoreType::BestScore, 5, 3, 5},
-        SaveCase{ScoreType::BestScore, 5, 7, 7},
+        // Higher is better; an equal score is written again, a lower one leaves the store alone.
+        SaveCase{ScoreType::BestScore, std::nullopt, 5, true, 5},
+        SaveCase{ScoreType::BestScore, 5, 5, true, 5}, SaveCase{ScoreType::BestScore, 5, 3, false, 0},
+        SaveCase{ScoreType::BestScore, 5, 7, true, 7},
         // Lower is better; 0 is no record, so any time is stored over it.
-        SaveCase{ScoreType::BestTime, std::nullopt, 90, 90},
-        SaveCase{ScoreType::BestTime, 90, 100, 90}, SaveCase{ScoreType::BestTime, 90, 80, 80},
-        SaveCase{ScoreType::BestTime, 90, 90, 90}, SaveCase{ScoreType::BestTime, 0, 500, 500},
-        SaveCase{ScoreType::BestTime, std::nullopt, 0, 0},
-        // Added up, a 0 too, and held at the ends of the 32-bit range instead of wrapping.
-        SaveCase{ScoreType::TotalScore, 10, 0, 10}, SaveCase{ScoreType::TotalScore, 10, 5, 15},
-        SaveCase{ScoreType::TotalScore, INT_MAX - 1, 5, INT_MAX},
-        SaveCase{ScoreType::TotalScore, INT_MIN + 1, -5, INT_MIN}));
+        SaveCase{ScoreType::BestTime, std::nullopt, 90, true, 90},
+        SaveCase{ScoreType::BestTime, 90, 100, false, 0}, SaveCase{ScoreType::BestTime, 90, 80, true, 80},
+        SaveCase{ScoreType::BestTime, 90, 90, true, 90}, SaveCase{ScoreType::BestTime, 0, 500, true, 500},
+        SaveCase{ScoreType::BestTime, std::nullopt, 0, true, 0},
+        // Added up to the total read at load, a 0 too, and held at the ends of the 32-bit
+        // range instead of wrapping.
+        SaveCase{ScoreType::TotalScore, 10, 0, true, 10}, SaveCase{ScoreType::TotalScore, 10, 5, true, 15},
+        SaveCase{ScoreType::TotalScore, INT_MAX - 1, 5, true, INT_MAX},
+        SaveCase{ScoreType::TotalScore, INT_MIN + 1, -5, true, INT_MIN}));
 
 TEST_F(Record, LaterSavesCompareWithTheRecordReadAtLoadExceptTheRunningTotal) {
     BestScore& record = Load(ScoreType::BestScore, 5);

@@ -210,7 +210,11 @@ TEST_F(AnimatorTest, SceneFilesRefuseBrokenClipsAndKeepGoodOnesThroughADump) {
     const ComponentType* type = ComponentTypes::Of(anim);
     ASSERT_NE(type, nullptr);
     Animator copy;
-    for (const FieldInfo& f : type->fields) f.read(copy, f.write(anim), FieldReader{});
+    for (const FieldInfo& f : type->fields) {
+        Json written;
+        f.write(anim, written);
+        f.read(copy, written, FieldReader{});
+    }
     ASSERT_EQ(copy.clips.size(), 3u);
     EXPECT_EQ(copy.clips.at(0).endOperation, "OpenDoors");
     EXPECT_EQ(copy.clips.at(0).keys.at(1).eulerAngles, Vector3(0, 90, 0));

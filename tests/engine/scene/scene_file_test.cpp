@@ -18,6 +18,12 @@ KORVEL_ENUM_NAMES(Mode, "Off", "Slow", "Fast");
 }
 namespace {
 
+// A settings group held as a member; its fields are declared through member paths.
+struct Tuning {
+    float gain = 1;
+    Ref<SceneObject> anchor;
+};
+
 class Holder : public Component {
   public:
     int count = 1;
@@ -30,6 +36,7 @@ class Holder : public Component {
     Ref<SceneObject> target;
     List<Ref<SceneObject>> targets;
     Ref<Material> material;
+    Tuning tuning;
     int created = 0;
     void OnCreate() override { created++; }
     static void Describe(Fields<Holder>& f) {
@@ -41,6 +48,7 @@ class Holder : public Component {
             .Field("target", &Holder::target)
             .Field("targets", &Holder::targets);
         f.Field("material", &Holder::material);
+        f.Field("gain", &Holder::tuning, &Tuning::gain).Field("anchor", &Holder::tuning, &Tuning::anchor);
     }
 };
 
@@ -54,7 +62,7 @@ class SceneFiles : public ::testing::Test {
         std::filesystem::create_directories(dir / "Cars");
         std::filesystem::create_directories(dir / "Materials");
         Write("Cars/Bot.template.json", R"({"object": {"name": "Bot", "tag": "AICars",
-            "components": [{"type": "Holder", "fields": {"count": 3, "target": "Bot/Body"}}],
+            "components": [{"type": "Holder", "fields": {"count": 3, "target": "Bot/Body", "anchor": "Bot/Body"}}],
             "children": [{"name": "Body"}]}})");
         Write("Materials/Red.material.json", R"({"color": [1, 0, 0]})");
         Resources::Clear();
@@ -199,6 +207,7 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithTheirComponentsAndInnerReferences) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->count, 3);
     EXPECT_EQ(h->target.get(), parked->FindChild("Body"));
+    EXPECT_EQ(h->tuning.anchor.get(), parked->FindChild("Body"));  // a member path is remapped too
     EXPECT_EQ(h->created, 1);
 
     // A template reference names the stored object; copying it makes a live one.
@@ -212,10 +221,13 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithTheirComponentsAndInnerReferences) {
 }
 
 TEST_F(SceneFiles, DumpWritesEveryObjectAndDeclaredField) {
-    ASSERT_TRUE(
-        Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
-        "components": [{"type": "Holder", "fields": {"label": "x", "target": "G/K", "mode": 1}}]}]})")
-            .ok);
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
+        "components": [{"type": "Holder", "fields": {"label": "x", "target": "G/K", "mode": 1,
+                                                     "gain": 2.5, "anchor": "G/K"}}]}]})").ok);
+    SceneObject* g0 = engine.scene().FindByName("G");
+    const Holder* h = g0->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(h->tuning.gain, 2.5f);
+    EXPECT_EQ(h->tuning.anchor.get(), g0->FindChild("K"));
     Json dump = DumpScene(engine.scene());
     ASSERT_EQ(dump["objects"].size(), 2u);
     const Json& g = dump["objects"][0];
@@ -227,6 +239,8 @@ TEST_F(SceneFiles, DumpWritesEveryObjectAndDeclaredField) {
     EXPECT_EQ(fields["target"], "G/K");
     EXPECT_EQ(fields["mode"], "Slow");
     EXPECT_EQ(fields["material"], nullptr);
+    EXPECT_EQ(fields["gain"], 2.5);
+    EXPECT_EQ(fields["anchor"], "G/K");
 }
 
 TEST_F(SceneFiles, ResourcePathsCannotLeaveTheResourceFolders) {

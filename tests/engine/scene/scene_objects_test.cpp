@@ -27,6 +27,7 @@ class Recorder : public Component {
     void BeforeFirstFrame() override { Note("first"); }
     void EveryFrame() override { Note("frame"); }
     void AfterUpdate() override { Note("after"); }
+    void OnTap() override { Note("tap"); }
     void OnDestroy() override { Note("destroy"); }
     void Note(const char* what) {
         if (gJournal) gJournal->Add(id, what);
@@ -242,6 +243,29 @@ TEST_F(SceneObjects, ABrokenPreconditionInACallbackIsOneErrorLineAndTheFrameGoes
         log.Contains(LogLevel::Error, "Faulty: Broken.EveryFrame: index 11 is out of range"));
     EXPECT_EQ(journal.Count("after:frame"), 2);  // later components still ran
     EXPECT_EQ(broken.framesAfter, 1);
+}
+
+// Taps run after BeforeFirstFrame and before the frame's updates; a tap that finds no active
+// object is dropped with a warning naming the path and the frame.
+TEST_F(SceneObjects, TapsRunBeforeTheUpdatesAndAMissedTapIsAWarning) {
+    engine.scene().CreateObject("Start").AddComponent<Recorder>().id = "start";
+    SceneObject& hidden = engine.scene().CreateObject("Hidden");
+    hidden.AddComponent<Recorder>().id = "hidden";
+    hidden.SetActive(false);
+    journal.entries.clear();
+    auto tap = [](const std::string& path) {
+        InputEvent e;
+        e.type = InputEvent::Type::Tap;
+        e.widget = path;
+        return e;
+    };
+    LogCapture log;
+    engine.Frame(0.01f, {tap("Start"), tap("Hidden"), tap("Nowhere")});
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
+    const std::string frame = std::to_string(Time::frameCount());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame + " dropped: the object is inactive"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Nowhere\" at frame " + frame + " dropped: no object has that path"));
 }
 
 }  // namespace

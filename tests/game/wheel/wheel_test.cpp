@@ -19,8 +19,8 @@ constexpr float kDt = 1.0f / 60;
 class HeldSteering : public VehicleController {
 public:
     void Hold(float degrees) {
-        maxSteerAngle = 45;
-        steer_ = degrees / maxSteerAngle;
+        settings.maxSteerAngle = 45;
+        steer_ = degrees / settings.maxSteerAngle;
     }
     void PhysicsStep() override {}
 };

@@ -2,6 +2,7 @@
 // reverse, the sign of the steering angle, the city-car tuning, and the reset.
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene_file.h"
 #include "tests/packages/driving_fixture.h"
 
 namespace korvel::testing {
@@ -57,7 +58,7 @@ TEST_F(VehicleDriving, ReversingReportsANegativeSpeed) {
     car.Drive(-1, 0, 0);
     Step(Frames(4));
     EXPECT_LT(car.currentSpeed(), -2);
-    EXPECT_GT(car.currentSpeed(), -car.maxReverseSpeed - 0.5f);
+    EXPECT_GT(car.currentSpeed(), -car.settings.maxReverseSpeed - 0.5f);
     EXPECT_LT(car.placement().position().z, -3);
 
     // Forward throttle while reversing brakes first, then drives forward.
@@ -78,7 +79,7 @@ TEST_F(VehicleDriving, SteeringRightIsAPositiveAngleAndTurnsClockwise) {
         car.Drive(0.5f, 0, c.steer);
         Step(Frames(3));
         EXPECT_GT(car.steeringAngle() * c.sign, 20) << c.steer;
-        EXPECT_LE(std::fabs(car.steeringAngle()), car.maxSteerAngle) << c.steer;
+        EXPECT_LE(std::fabs(car.steeringAngle()), car.settings.maxSteerAngle) << c.steer;
         // Seen from above a right turn heads from +z towards +x.
         EXPECT_GT(car.placement().forward().x * c.sign, 0.2f) << c.steer;
         EXPECT_GT(car.placement().position().x * c.sign, 0.5f) << c.steer;
@@ -162,7 +163,7 @@ TEST_F(VehicleDriving, ResetLevelsACarLyingOnItsSideAndStopsIt) {
     car.ResetVehicle();
     EXPECT_NEAR(Tilt(car), 0, 0.1f);
     EXPECT_NEAR(Heading(car), heading, 0.5f);
-    EXPECT_NEAR(car.placement().position().y, before.y + car.resetLift, 0.01f);
+    EXPECT_NEAR(car.placement().position().y, before.y + car.settings.resetLift, 0.01f);
     EXPECT_NEAR(car.currentSpeed(), 0, 1e-4f);
     EXPECT_EQ(rb->velocity, Vector3{});
 
@@ -263,7 +264,39 @@ TEST(VehicleWithoutPhysics, DrivesLevelsAndStopsOnItsOwnModel) {
     EXPECT_EQ(car.currentSpeed(), 0);
     EXPECT_NEAR(o.placement().eulerAngles().y, 45, 0.01f);
     EXPECT_NEAR(Angle(o.placement().up(), Vector3::Up()), 0, 0.01f);
-    EXPECT_NEAR(o.placement().position().y, y + car.resetLift, 1e-4f);
+    EXPECT_NEAR(o.placement().position().y, y + car.settings.resetLift, 1e-4f);
+}
+
+// The scene fields tune the settings the car is built from, and the dump writes them back by
+// the same names.
+TEST(VehicleFields, SceneFieldsTuneTheSettingsAndLayOutTheFourWheels) {
+    RegisterVehicleComponents();
+    Engine engine;
+    const SceneFileResult r = LoadSceneText(engine.scene(), R"({"objects": [{"name": "Car", "components": [
+        {"type": "VehicleController", "fields": {"engineForce": 5000, "resetLift": 1, "wheelBase": 3,
+         "trackWidth": 2, "wheelHeight": 0.25, "wheelRadius": 0.4, "wheelFriction": 1.1}}]}]})",
+                                            "car.scene.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    const VehicleSettings s = engine.scene().FindByName("Car")->GetComponent<VehicleController>()->Settings();
+    EXPECT_EQ(s.engineForce, 5000);
+    EXPECT_EQ(s.resetLift, 1);
+    EXPECT_EQ(s.brakeForce, VehicleSettings{}.brakeForce);
+    ASSERT_EQ(s.wheels.size(), 4u);
+    const Vector3 corners[4] = {{-1, 0.25f, 1.5f}, {1, 0.25f, 1.5f}, {-1, 0.25f, -1.5f}, {1, 0.25f, -1.5f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const WheelSettings& w = s.wheels[i];
+        EXPECT_TRUE(ApproxEqual(w.position, corners[i])) << i;
+        EXPECT_FLOAT_EQ(w.radius, 0.4f);
+        EXPECT_FLOAT_EQ(w.friction, 1.1f);
+        EXPECT_EQ(w.steered, i < 2);
+        EXPECT_EQ(w.driven, i < 2);
+        EXPECT_TRUE(w.braked);
+    }
+    const Json fields = DumpScene(engine.scene())["objects"][0]["components"][0]["fields"];
+    EXPECT_EQ(fields["engineForce"], 5000.0);
+    EXPECT_EQ(fields["wheelBase"], 3.0);
+    EXPECT_EQ(fields["wheelFriction"], 1.1f);
+    EXPECT_EQ(fields["mass"], 1100.0);
 }
 
 }  // namespace
