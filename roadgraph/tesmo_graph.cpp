@@ -388,7 +388,7 @@ void TesmoGraph::Describe(Fields<TesmoGraph>& f) {
         .Field("drawEdges", &TesmoGraph::drawEdges)
         .Field("drawFilaments", &TesmoGraph::drawFilaments)
         .Field("nodePrefab", &TesmoGraph::nodePrefab)
-        .Field("nodeSpacing", &TesmoGraph::nodeSpacing)
+        .Field("nodeSpacing", &TesmoGraph::nodeSpacing).Range(0, 10000)
         .Field("intersectionAngleLimit", &TesmoGraph::intersectionAngleLimit)
         .Field("cellsHolder", &TesmoGraph::cellsHolder)
         .Field("boundaryHolder", &TesmoGraph::boundaryHolder)

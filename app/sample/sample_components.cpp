@@ -27,8 +27,8 @@ void Spawner::BeforeFirstFrame() {
 }
 
 void Spawner::Describe(Fields<Spawner>& f) {
-    f.Field("original", &Spawner::original).Field("count", &Spawner::count);
-    f.Field("spacing", &Spawner::spacing).Field("spawned", &Spawner::spawned);
+    f.Field("original", &Spawner::original).Field("count", &Spawner::count).Range(0, 1000);
+    f.Field("spacing", &Spawner::spacing).Range(-10000, 10000).Field("spawned", &Spawner::spawned);
 }
 
 void Spinner::EveryFrame() { placement().Rotate(Vector3::Up(), degreesPerSecond * Time::frameTime()); }

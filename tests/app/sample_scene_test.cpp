@@ -149,3 +149,35 @@ TEST(SampleScene, ATimelineFrameBeyondTheLimitIsRefused) {
               std::string::npos)
         << run.errorOutput;
 }
+
+// Counts, sizes and spacings from a file have a stated range: a file asking for a billion
+// copies or a grid without end is refused with the range, before anything is built.
+TEST(SampleScene, CountsAndSizesBeyondTheirRangeAreRefusedWithTheRange) {
+    const TempFolder folder;
+    const std::string data = folder.path().string();
+    struct Case {
+        const char* fields;
+        const char* type;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"original": null, "count": 1000000000})", "Spawner",
+         "fields/count: expected a number from 0 to 1000, not 1000000000"},
+        {R"({"nodesPerSide": -2147483648})", "GridCityDemo",
+         "fields/nodesPerSide: expected a number from 0 to 16, not -2147483648"},
+        {R"({"nodesPerSide": 1000000})", "GridCityDemo",
+         "fields/nodesPerSide: expected a number from 0 to 16"},
+        {R"({"spacing": 1000000})", "GridCityDemo",
+         "fields/spacing: expected a number from 1 to 5000, not 1000000"},
+        {R"({"resolution": 100000})", "TerrainCollider",
+         "fields/resolution: expected a number from 2 to 1025"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = data + "/big.scene.json";
+        std::ofstream(scene) << R"({"objects": [{"name": "A", "components": [{"type": ")" << c.type
+                             << R"(", "fields": )" << c.fields << "}]}]}";
+        KorvelRun run = RunKorvelExe({"--headless", "--scene", scene, "--frames", "1"}, data);
+        EXPECT_EQ(run.exitStatus, 3) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(c.expected), std::string::npos) << run.errorOutput;
+    }
+}

@@ -40,7 +40,10 @@ class Holder : public Component {
     int created = 0;
     void OnCreate() override { created++; }
     static void Describe(Fields<Holder>& f) {
-        f.Field("count", &Holder::count).Field("speed", &Holder::speed).Field("on", &Holder::on);
+        f.Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Range(0, 1000)
+            .Field("on", &Holder::on);
         f.Field("label", &Holder::label)
             .Field("mode", &Holder::mode)
             .Field("offset", &Holder::offset);
@@ -48,7 +51,8 @@ class Holder : public Component {
             .Field("target", &Holder::target)
             .Field("targets", &Holder::targets);
         f.Field("material", &Holder::material);
-        f.Field("gain", &Holder::tuning, &Tuning::gain).Field("anchor", &Holder::tuning, &Tuning::anchor);
+        f.Field("gain", &Holder::tuning, &Tuning::gain)
+            .Field("anchor", &Holder::tuning, &Tuning::anchor);
     }
 };
 
@@ -127,7 +131,20 @@ TEST_F(SceneFiles, FaultsAreRefusedWithTheJsonPathAndNothingLoads) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"cnt": 1}}]}]})",
          "/objects/0/components/0/fields/cnt: unknown field of Holder"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"count": "x"}}]}]})",
-         "/objects/0/components/0/fields/count: expected an integer"},
+         "/objects/0/components/0/fields/count: expected a whole number from -2147483648 to "
+         "2147483647, not \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"count": 4294967296}}]}]})",
+         "fields/count: expected a whole number from -2147483648 to 2147483647, not 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": 99}}]}]})",
+         "fields/mode: expected one of Off, Slow, Fast (or 0 to 2), not 99"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": 4294967296}}]}]})",
+         "fields/mode: expected one of Off, Slow, Fast (or 0 to 2), not 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": -1}}]}]})",
+         "fields/mode: expected one of"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 1e300}}]}]})",
+         "fields/speed: expected a number from 0 to 1000, not a number too large"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": -2.5}}]}]})",
+         "fields/speed: expected a number from 0 to 1000, not -2.5"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"target": "B/C"}}]}]})",
          "/objects/0/components/0/fields/target: no object at \"B/C\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": "Medium"}}]}]})",
@@ -221,9 +238,11 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithTheirComponentsAndInnerReferences) {
 }
 
 TEST_F(SceneFiles, DumpWritesEveryObjectAndDeclaredField) {
-    ASSERT_TRUE(Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
+    ASSERT_TRUE(
+        Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
         "components": [{"type": "Holder", "fields": {"label": "x", "target": "G/K", "mode": 1,
-                                                     "gain": 2.5, "anchor": "G/K"}}]}]})").ok);
+                                                     "gain": 2.5, "anchor": "G/K"}}]}]})")
+            .ok);
     SceneObject* g0 = engine.scene().FindByName("G");
     const Holder* h = g0->GetComponent<Holder>();
     EXPECT_FLOAT_EQ(h->tuning.gain, 2.5f);
