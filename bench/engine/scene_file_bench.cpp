@@ -18,7 +18,8 @@ std::string SiblingsScene(long long n) {
     text.reserve(static_cast<std::size_t>(n) * 64);
     for (long long i = 0; i < n; ++i) {
         if (i) text += ",";
-        text += R"({"name": "Object)" + std::to_string(i) + R"(", "position": [1, 2, 3], "tag": "Untagged"})";
+        text += R"({"name": "Object)" + std::to_string(i) +
+                R"(", "position": [1, 2, 3], "tag": "Untagged"})";
     }
     return text + "]}";
 }
@@ -35,9 +36,9 @@ void BM_LoadSiblingObjects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
-    state.counters["time_per_object"] =
-        benchmark::Counter(static_cast<double>(state.range(0)),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

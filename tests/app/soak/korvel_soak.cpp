@@ -1,0 +1,145 @@
+// Soak: plays each driving scene headless for a long stretch of game time (start tapped,
+// throttle held, traffic, items and props running) and checks what a long run wears down:
+// resident memory after warm-up, placements (no NaN, none beyond 10^6 units) and frame time.
+//   korvel_soak SECONDS [SCENE...]     (default scenes: the driving scenes)
+// Prints one line of figures per scene; exits 1 when a scene fails a check.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/korvel_app.h"
+#include "app/scene_list.h"
+#include "engine/audio/audio_system.h"
+#include "engine/component_api.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_install.h"
+
+using namespace korvel;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // ASan holds freed memory in quarantine: RSS says little
+#else
+constexpr bool kSanitized = false;
+#endif
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+struct Figures {
+    long rssWarm = 0, rssEnd = 0;
+    double frameMsEarly = 0, frameMsLate = 0;
+    long long frames = 0;
+    int badPlacements = 0;
+    float farthest = 0;
+    int errors = 0;
+};
+
+Figures Soak(const std::string& name, double seconds) {
+    constexpr float dt = 1.0f / 60.0f;
+    Figures f;
+    RenderServices render;
+    Engine engine;
+    engine.SetSceneList(ReadSceneList(std::filesystem::path(KORVEL_ASSETS_DIR) / "scenes"));
+    Resources::Clear();
+    Resources::RegisterEngineKinds();
+    Resources::SetRoots({std::filesystem::path(KORVEL_ASSETS_DIR) / "resources"});
+    RegisterAllComponents();
+    LogCapture log;
+    if (InstallRendering(engine, render, true)) return f;
+    InstallPhysics(engine);
+    InstallAudioSystem(engine, AudioOutput::Headless);
+    const SceneEntry* entry = engine.FindScene(name);
+    if (!entry || engine.LoadSceneNow(*entry)) {
+        f.errors = 1;
+        return f;
+    }
+    f.frames = static_cast<long long>(seconds / dt);
+    const long long warmUp = f.frames / 10;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration early{}, late{};
+    const long long sample = std::max<long long>(f.frames / 10, 1);
+    for (long long frame = 0; frame < f.frames; ++frame) {
+        std::vector<InputEvent> events;
+        if (frame == 5) {
+            InputEvent tap;
+            tap.type = InputEvent::Type::Tap;
+            tap.widget = "UI/Select/Start";
+            events.push_back(tap);
+        }
+        if (frame == 6) {
+            InputEvent w;
+            w.type = InputEvent::Type::KeyDown;
+            w.key = *KeyFromName("w");
+            events.push_back(w);
+        }
+        const auto begin = Clock::now();
+        engine.Frame(dt, events);
+        const auto took = Clock::now() - begin;
+        if (frame >= warmUp && frame < warmUp + sample) early += took;
+        if (frame >= f.frames - sample) late += took;
+        if (frame == warmUp) f.rssWarm = ResidentKiB();
+    }
+    f.rssEnd = ResidentKiB();
+    f.frameMsEarly =
+        std::chrono::duration<double, std::milli>(early).count() / static_cast<double>(sample);
+    f.frameMsLate =
+        std::chrono::duration<double, std::milli>(late).count() / static_cast<double>(sample);
+    for (SceneObject* o : engine.scene().objects()) {
+        const Vector3 p = o->placement().position();
+        if (!IsFinite(p) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f ||
+            std::fabs(p.z) > 1e6f) {
+            if (f.badPlacements++ == 0)
+                std::printf("  %s at (%g, %g, %g)\n", o->path().c_str(), p.x, p.y, p.z);
+        } else {
+            f.farthest = std::max(f.farthest, p.Magnitude());
+        }
+    }
+    f.errors = log.Count(LogLevel::Error);
+    engine.Quit();
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: korvel_soak SECONDS [SCENE...]\n");
+        return 2;
+    }
+    const double seconds = std::atof(argv[1]);
+    std::vector<std::string> scenes(argv + 2, argv + argc);
+    if (scenes.empty()) scenes = {"drive_items", "drive_fuel", "drive_checkpoints", "circuit"};
+    Log::SetConsoleEnabled(false);
+    int failed = 0;
+    std::printf("%-18s %9s %9s %8s %10s %10s %9s %6s\n", "scene", "game-s", "rss-warm", "growth",
+                "frame-ms", "late-ms", "farthest", "errors");
+    for (const std::string& scene : scenes) {
+        const Figures f = Soak(scene, seconds);
+        const double growth =
+            f.rssWarm > 0 ? 100.0 * static_cast<double>(f.rssEnd - f.rssWarm) / f.rssWarm : 0;
+        std::printf("%-18s %9.0f %7ldKi %7.1f%% %10.3f %10.3f %9.0f %6d\n", scene.c_str(), seconds,
+                    f.rssWarm, growth, f.frameMsEarly, f.frameMsLate, f.farthest, f.errors);
+        bool ok = f.frames > 0 && f.badPlacements == 0;
+        if (!kSanitized && growth > 5.0) ok = false;
+        // Frame time flat: the last tenth no slower than twice the first tenth after warm-up
+        // (plus a little, for frames too short to time well on a busy machine).
+        if (!kSanitized && f.frameMsLate > 2.0 * f.frameMsEarly + 0.2) ok = false;
+        if (!ok) {
+            std::printf("  %s: FAILED\n", scene.c_str());
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
