@@ -20,5 +20,6 @@ TEST(CityScene, AGridOfRoadsBecomesNineBlocksOfBuildings) {
     EXPECT_EQ(f["cells"], 9);   // E - V + C = 24 - 16 + 1
     EXPECT_GT(f["lots"].get<int>(), 9);
     EXPECT_EQ(f["buildings"], f["lots"]);  // one building on every lot
-    EXPECT_GT(f["buildingTriangles"].get<int>(), 12 * f["buildings"].get<int>());  // more than boxes
+    EXPECT_GT(f["buildingTriangles"].get<int>(),
+              12 * f["buildings"].get<int>());  // more than boxes
 }

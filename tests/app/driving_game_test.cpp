@@ -114,7 +114,8 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
         int record;
         int reward;
     };
-    for (const Case& c : {Case{"drive_fuel", "SCORE: 92", 92, 92}, Case{"drive_checkpoints", "Your time: 00:04", 4, 200}}) {
+    for (const Case& c : {Case{"drive_fuel", "SCORE: 92", 92, 92},
+                          Case{"drive_checkpoints", "Your time: 00:04", 4, 200}}) {
         SCOPED_TRACE(c.scene);
         const TempFolder folder;
         const std::string data = folder.path().string();

@@ -31,9 +31,9 @@ TEST(ShowcaseScene, ClicksPressTheButtonsAndTheShuttleRuns) {
         {"frame": 11, "mouse": [280, 542], "button": 0, "down": false},
         {"frame": 40, "mouse": [640, 100], "button": 0, "down": true},
         {"frame": 41, "mouse": [640, 100], "button": 0, "down": false}]})";
-    KorvelRun run = RunKorvelExe({"--headless", "--scene", "showcase", "--frames", "120", "--input",
-                                  data + "/clicks.json"},
-                                 data);
+    KorvelRun run = RunKorvelExe(
+        {"--headless", "--scene", "showcase", "--frames", "120", "--input", data + "/clicks.json"},
+        data);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     auto controls = DumpedComponents(run.dump, "Controls", "ShowcaseControls");
     ASSERT_EQ(controls.size(), 1u);

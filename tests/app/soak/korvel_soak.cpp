@@ -3,8 +3,6 @@
 // resident memory after warm-up, placements (no NaN, none beyond 10^6 units) and frame time.
 //   korvel_soak SECONDS [SCENE...]     (default scenes: the driving scenes)
 // Prints one line of figures per scene; exits 1 when a scene fails a check.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,12 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/korvel_app.h"
-#include "app/scene_list.h"
-#include "engine/audio/audio_system.h"
-#include "engine/component_api.h"
-#include "engine/physics/physics_system.h"
-#include "engine/render/render_install.h"
+#include "tests/app/headless_game.h"
 
 using namespace korvel;
 
@@ -49,19 +42,11 @@ struct Figures {
 Figures Soak(const std::string& name, double seconds) {
     constexpr float dt = 1.0f / 60.0f;
     Figures f;
-    RenderServices render;
-    Engine engine;
-    engine.SetSceneList(ReadSceneList(std::filesystem::path(KORVEL_ASSETS_DIR) / "scenes"));
-    Resources::Clear();
-    Resources::RegisterEngineKinds();
-    Resources::SetRoots({std::filesystem::path(KORVEL_ASSETS_DIR) / "resources"});
-    RegisterAllComponents();
     LogCapture log;
-    if (InstallRendering(engine, render, true)) return f;
-    InstallPhysics(engine);
-    InstallAudioSystem(engine, AudioOutput::Headless);
-    const SceneEntry* entry = engine.FindScene(name);
-    if (!entry || engine.LoadSceneNow(*entry)) {
+    testing::HeadlessGame game;
+    Engine& engine = game.engine;
+    if (auto error = game.Load(name)) {
+        std::printf("  %s: %s\n", name.c_str(), error->c_str());
         f.errors = 1;
         return f;
     }
@@ -71,19 +56,7 @@ Figures Soak(const std::string& name, double seconds) {
     Clock::duration early{}, late{};
     const long long sample = std::max<long long>(f.frames / 10, 1);
     for (long long frame = 0; frame < f.frames; ++frame) {
-        std::vector<InputEvent> events;
-        if (frame == 5) {
-            InputEvent tap;
-            tap.type = InputEvent::Type::Tap;
-            tap.widget = "UI/Select/Start";
-            events.push_back(tap);
-        }
-        if (frame == 6) {
-            InputEvent w;
-            w.type = InputEvent::Type::KeyDown;
-            w.key = *KeyFromName("w");
-            events.push_back(w);
-        }
+        const std::vector<InputEvent> events = testing::HeadlessGame::DrivingInput(frame);
         const auto begin = Clock::now();
         engine.Frame(dt, events);
         const auto took = Clock::now() - begin;
@@ -107,7 +80,6 @@ Figures Soak(const std::string& name, double seconds) {
         }
     }
     f.errors = log.Count(LogLevel::Error);
-    engine.Quit();
     return f;
 }
 

@@ -1,0 +1,114 @@
+// Bad scene data, table-driven: every scene file of assets/ is loaded with each of its
+// reference fields emptied in turn (null, or an empty list) and played for 300 frames, start
+// tapped and throttle held. Nothing may crash (or trip a sanitizer), and every fault must be
+// reported as one log line of its own, naming where it happened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/field_json.h"
+#include "tests/app/headless_game.h"
+#include "tests/engine/settings/temp_folder.h"
+
+using namespace korvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Emptied {
+    std::string pointer;  // JSON pointer of the field in the file
+    Json value;           // what it becomes
+};
+
+// Every reference field a scene file sets: fields whose declaration copies references
+// (objects, components, resources; single or in lists) and that hold a path or a list.
+void FindReferences(const Json& object, const std::string& at, std::vector<Emptied>& out) {
+    if (object.contains("components"))
+        for (std::size_t i = 0; i < object["components"].size(); ++i) {
+            const Json& c = object["components"][i];
+            const ComponentType* type = ComponentTypes::Find(c.value("type", ""));
+            if (!type || !c.contains("fields")) continue;
+            for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it) {
+                const FieldInfo* f = type->FindField(it.key());
+                if (!f || !f->remap) continue;
+                const std::string pointer =
+                    at + "/components/" + std::to_string(i) + "/fields/" + it.key();
+                if (it->is_string()) out.push_back({pointer, nullptr});
+                if (it->is_array() && !it->empty()) out.push_back({pointer, Json::array()});
+            }
+        }
+    if (object.contains("children"))
+        for (std::size_t i = 0; i < object["children"].size(); ++i)
+            FindReferences(object["children"][i], at + "/children/" + std::to_string(i), out);
+}
+
+// One line: the object's path, the component type and callback, and what went wrong.
+const std::regex kFaultLine(R"([^:\n]+: [A-Za-z_]+\.[A-Za-z_]+: [^\n]+)");
+
+}  // namespace
+
+TEST(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
+    test_support::TempFolder folder;
+    ::setenv("KORVEL_DATA_DIR", folder.path().c_str(), 1);
+    int variants = 0, faults = 0;
+    std::vector<fs::path> scenes;
+    for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_ASSETS_DIR) / "scenes"))
+        if (entry.path().string().ends_with(".scene.json")) scenes.push_back(entry.path());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_FALSE(scenes.empty());
+    for (const fs::path& scene : scenes) {
+        std::ifstream in(scene);
+        const Json doc = Json::parse(in, nullptr, true, true);
+        std::vector<Emptied> references;
+        {
+            korvel::testing::HeadlessGame registry;  // registers the component types
+            for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+                FindReferences(doc["objects"][i], "/objects/" + std::to_string(i), references);
+        }
+        for (const Emptied& e : references) {
+            SCOPED_TRACE(scene.filename().string() + " with " + e.pointer + " = " + e.value.dump());
+            Json broken = doc;
+            broken[Json::json_pointer(e.pointer)] = e.value;
+            const fs::path file = folder.path() / scene.filename();
+            std::ofstream(file) << broken.dump();
+            LogCapture log;
+            {
+                korvel::testing::HeadlessGame game;
+                if (auto error = game.Load(file.string())) {
+                    // A refusal is a fault reported once, with the file and the path.
+                    EXPECT_NE(error->find(e.pointer.substr(0, e.pointer.rfind('/'))),
+                              std::string::npos)
+                        << *error;
+                } else {
+                    for (long long frame = 0; frame < 300; ++frame)
+                        game.engine.Frame(1.0f / 60.0f,
+                                          korvel::testing::HeadlessGame::DrivingInput(frame));
+                }
+            }
+            std::set<std::string> distinct;
+            for (const LogLine& line : log.lines) {
+                if (line.level != LogLevel::Error) continue;
+                ++faults;
+                distinct.insert(line.text);
+                // "World/Car: PickUpItem.OnBodyStay: an absent reference was used"
+                EXPECT_TRUE(std::regex_match(line.text, kFaultLine)) << line.text;
+            }
+            if (std::getenv("KORVEL_SHOW_FAULTS"))
+                for (const std::string& text : distinct)
+                    std::printf("  %s: %s\n", e.pointer.c_str(), text.c_str());
+            ++variants;
+        }
+    }
+    ::unsetenv("KORVEL_DATA_DIR");
+    std::printf("bad scene data: %d variants of %zu scene files, %d error lines\n", variants,
+                scenes.size(), faults);
+    EXPECT_GT(variants, 50);
+}
