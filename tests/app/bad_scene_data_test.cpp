@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +51,19 @@ void FindReferences(const Json& object, const std::string& at, std::vector<Empti
 }
 
 // One line: the object's path, the component type and callback, and what went wrong.
-const std::regex kFaultLine(R"([^:\n]+: [A-Za-z_]+\.[A-Za-z_]+: [^\n]+)");
+bool IsFaultLine(const std::string& text) {
+    if (text.find('\n') != std::string::npos) return false;
+    const std::size_t first = text.find(": ");
+    if (first == 0 || first == std::string::npos) return false;
+    const std::size_t second = text.find(": ", first + 2);
+    if (second == std::string::npos || second + 2 >= text.size()) return false;
+    const std::string where =
+        text.substr(first + 2, second - first - 2);  // "PickUpItem.OnBodyStay"
+    const std::size_t dot = where.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == where.size()) return false;
+    return std::all_of(where.begin(), where.end(),
+                       [](char c) { return std::isalnum(c) || c == '_' || c == '.'; });
+}
 
 }  // namespace
 
@@ -99,7 +111,7 @@ TEST(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
                 ++faults;
                 distinct.insert(line.text);
                 // "World/Car: PickUpItem.OnBodyStay: an absent reference was used"
-                EXPECT_TRUE(std::regex_match(line.text, kFaultLine)) << line.text;
+                EXPECT_TRUE(IsFaultLine(line.text)) << line.text;
             }
             if (std::getenv("KORVEL_SHOW_FAULTS"))
                 for (const std::string& text : distinct)

@@ -37,7 +37,11 @@ struct Figures {
     int badPlacements = 0;
     float farthest = 0;
     int errors = 0;
+    int restarts = 0;
+    std::string firstError;
 };
+
+constexpr long long kRestartFrames = 90 * 60;  // 90 s of game time at 60 frames a second
 
 Figures Soak(const std::string& name, double seconds) {
     constexpr float dt = 1.0f / 60.0f;
@@ -56,7 +60,18 @@ Figures Soak(const std::string& name, double seconds) {
     Clock::duration early{}, late{};
     const long long sample = std::max<long long>(f.frames / 10, 1);
     for (long long frame = 0; frame < f.frames; ++frame) {
-        const std::vector<InputEvent> events = testing::HeadlessGame::DrivingInput(frame);
+        // A game ends within a few minutes; the player then plays again: the scene is loaded
+        // anew every kRestartFrames, so loads and unloads are soaked too.
+        if (frame > 0 && frame % kRestartFrames == 0) {
+            if (auto error = game.Load(name)) {
+                std::printf("  %s: reload: %s\n", name.c_str(), error->c_str());
+                f.errors = 1;
+                return f;
+            }
+            ++f.restarts;
+        }
+        const std::vector<InputEvent> events =
+            korvel::testing::HeadlessGame::DrivingInput(frame % kRestartFrames);
         const auto begin = Clock::now();
         engine.Frame(dt, events);
         const auto took = Clock::now() - begin;
@@ -80,6 +95,8 @@ Figures Soak(const std::string& name, double seconds) {
         }
     }
     f.errors = log.Count(LogLevel::Error);
+    for (const LogLine& line : log.lines)
+        if (line.level == LogLevel::Error && f.firstError.empty()) f.firstError = line.text;
     return f;
 }
 
@@ -95,14 +112,16 @@ int main(int argc, char** argv) {
     if (scenes.empty()) scenes = {"drive_items", "drive_fuel", "drive_checkpoints", "circuit"};
     Log::SetConsoleEnabled(false);
     int failed = 0;
-    std::printf("%-18s %9s %9s %8s %10s %10s %9s %6s\n", "scene", "game-s", "rss-warm", "growth",
-                "frame-ms", "late-ms", "farthest", "errors");
+    std::printf("%-18s %7s %8s %9s %7s %9s %9s %9s %6s\n", "scene", "game-s", "restarts",
+                "rss-warm", "growth", "frame-ms", "late-ms", "farthest", "errors");
     for (const std::string& scene : scenes) {
         const Figures f = Soak(scene, seconds);
         const double growth =
             f.rssWarm > 0 ? 100.0 * static_cast<double>(f.rssEnd - f.rssWarm) / f.rssWarm : 0;
-        std::printf("%-18s %9.0f %7ldKi %7.1f%% %10.3f %10.3f %9.0f %6d\n", scene.c_str(), seconds,
-                    f.rssWarm, growth, f.frameMsEarly, f.frameMsLate, f.farthest, f.errors);
+        std::printf("%-18s %7.0f %8d %7ldKi %6.1f%% %9.3f %9.3f %9.0f %6d\n", scene.c_str(),
+                    seconds, f.restarts, f.rssWarm, growth, f.frameMsEarly, f.frameMsLate,
+                    f.farthest, f.errors);
+        if (!f.firstError.empty()) std::printf("  first error: %s\n", f.firstError.c_str());
         bool ok = f.frames > 0 && f.badPlacements == 0;
         if (!kSanitized && growth > 5.0) ok = false;
         // Frame time flat: the last tenth no slower than twice the first tenth after warm-up
