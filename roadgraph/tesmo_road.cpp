@@ -60,7 +60,8 @@ void TesmoRoad::Describe(Fields<TesmoRoad>& f) {
     f.Field("cpPoints", &TesmoRoad::cpPoints)
         .Field("origPoints", &TesmoRoad::origPoints)
         .Field("roadWidth", &TesmoRoad::roadWidth)
-        .Field("roadSegmentLength", &TesmoRoad::roadSegmentLength).Range(0, 10000)
+        .Field("roadSegmentLength", &TesmoRoad::roadSegmentLength)
+        .Range(0, 10000)
         .Field("flattenAmount", &TesmoRoad::flattenAmount)
         .Operation("SelectRoad", &TesmoRoad::SelectRoad)
         .Operation("DeselectRoad", &TesmoRoad::DeselectRoad);

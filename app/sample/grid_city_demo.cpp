@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "roadgraph/city/tesmo_cell.h"
 #include "engine/render/mesh_holder.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
@@ -12,7 +12,8 @@ namespace {
 
 int TrianglesUnder(const SceneObject& o) {
     int count = 0;
-    for (MeshHolder* m : o.GetComponents<MeshHolder>()) count += static_cast<int>(m->mesh.triangles.size() / 3);
+    for (MeshHolder* m : o.GetComponents<MeshHolder>())
+        count += static_cast<int>(m->mesh.triangles.size() / 3);
     for (const SceneObject* child : o.children()) count += TrianglesUnder(*child);
     return count;
 }
@@ -25,9 +26,12 @@ void GridCityDemo::BeforeFirstFrame() {
     std::vector<TesmoNode*> nodes;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
-            if (Ref<TesmoNode> node = g.NewMasterNode({c * spacing, 0, r * spacing}, 1)) nodes.push_back(node.get());
+            if (Ref<TesmoNode> node = g.NewMasterNode({c * spacing, 0, r * spacing}, 1))
+                nodes.push_back(node.get());
     if (static_cast<int>(nodes.size()) != n * n) return;  // the graph said why
-    auto at = [&](int r, int c) -> TesmoNode& { return *nodes[static_cast<std::size_t>(r * n + c)]; };
+    auto at = [&](int r, int c) -> TesmoNode& {
+        return *nodes[static_cast<std::size_t>(r * n + c)];
+    };
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) {
             if (c + 1 < n && g.ConnectNodes(at(r, c), at(r, c + 1), roadWidth, 6, 12)) ++roads;
@@ -59,13 +63,23 @@ void GridCityDemo::EveryFrame() {
 }
 
 void GridCityDemo::Describe(Fields<GridCityDemo>& f) {
-    f.Field("graph", &GridCityDemo::graph).Field("nodesPerSide", &GridCityDemo::nodesPerSide).Range(0, 16);
-    f.Field("spacing", &GridCityDemo::spacing).Range(1, 5000).Field("roadWidth", &GridCityDemo::roadWidth).Range(1, 200);
-    f.Field("roads", &GridCityDemo::roads).Field("cells", &GridCityDemo::cells).Field("lots", &GridCityDemo::lots);
-    f.Field("buildings", &GridCityDemo::buildings).Field("buildingTriangles", &GridCityDemo::buildingTriangles);
+    f.Field("graph", &GridCityDemo::graph)
+        .Field("nodesPerSide", &GridCityDemo::nodesPerSide)
+        .Range(0, 16);
+    f.Field("spacing", &GridCityDemo::spacing)
+        .Range(1, 5000)
+        .Field("roadWidth", &GridCityDemo::roadWidth)
+        .Range(1, 200);
+    f.Field("roads", &GridCityDemo::roads)
+        .Field("cells", &GridCityDemo::cells)
+        .Field("lots", &GridCityDemo::lots);
+    f.Field("buildings", &GridCityDemo::buildings)
+        .Field("buildingTriangles", &GridCityDemo::buildingTriangles);
     f.Field("done", &GridCityDemo::done);
 }
 
-void RegisterGridCityDemo() { ComponentTypes::Register<GridCityDemo>("GridCityDemo"); }
+void RegisterGridCityDemo() {
+    ComponentTypes::Register<GridCityDemo>("GridCityDemo");
+}
 
 }  // namespace korvel

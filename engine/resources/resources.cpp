@@ -120,7 +120,8 @@ Asset* Load(std::string_view path, std::type_index kind) {
         for (const std::string& suffix : k->second.suffixes) {
             fs::path file = root / (std::string(path) + suffix);
             std::error_code ec;
-            if (fs::is_regular_file(file, ec) && (found.empty() || file.filename() < found.filename()))
+            if (fs::is_regular_file(file, ec) &&
+                (found.empty() || file.filename() < found.filename()))
                 found = file;
         }
         if (!found.empty()) return LoadFile(found, std::string(path), kind, k->second);

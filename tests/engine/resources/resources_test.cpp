@@ -1,11 +1,12 @@
 // Resources by path and by folder over several roots: which file a name means when two roots or
 // two suffixes hold it, missing and unreadable files, paths that try to leave the roots.
+#include "engine/resources/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/resources/resources.h"
 #include "tests/engine/settings/temp_folder.h"
 
 using namespace korvel;
@@ -18,18 +19,19 @@ struct Note : Asset {
 };
 
 class ResourceFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Resources::Clear();
         // Registered with ".txt" before ".note", so a rule by suffix order would pick .txt.
-        Resources::RegisterKind(typeid(Note), {".txt", ".note"}, [](const std::filesystem::path& f, std::string&) {
-            std::string text;
-            std::getline(std::ifstream(f), text);
-            if (text == "bad") return std::unique_ptr<Asset>();
-            auto n = std::make_unique<Note>();
-            n->file = f.filename().string();
-            return std::unique_ptr<Asset>(std::move(n));
-        });
+        Resources::RegisterKind(typeid(Note), {".txt", ".note"},
+                                [](const std::filesystem::path& f, std::string&) {
+                                    std::string text;
+                                    std::getline(std::ifstream(f), text);
+                                    if (text == "bad") return std::unique_ptr<Asset>();
+                                    auto n = std::make_unique<Note>();
+                                    n->file = f.filename().string();
+                                    return std::unique_ptr<Asset>(std::move(n));
+                                });
         Resources::SetRoots({first.path(), second.path()});
     }
     void TearDown() override {
@@ -49,8 +51,8 @@ protected:
 TEST_F(ResourceFiles, ANameMeansOneFileWhateverIsAskedFirst) {
     Write(first / "Sounds/tick.txt");
     Write(first / "Sounds/tick.note");
-    Write(second / "Sounds/tick.txt");   // the first root wins
-    Write(second / "Sounds/tock.txt");   // found in the second root only
+    Write(second / "Sounds/tick.txt");  // the first root wins
+    Write(second / "Sounds/tock.txt");  // found in the second root only
     for (bool loadAllFirst : {false, true}) {
         SCOPED_TRACE(loadAllFirst);
         Resources::Clear();
@@ -78,7 +80,8 @@ TEST_F(ResourceFiles, MissingUnreadableAndEscapingPathsGiveNothing) {
     EXPECT_EQ(Resources::Load("Notes/broken", typeid(Note)), nullptr);
     EXPECT_EQ(Resources::Load("../" + outside, typeid(Note)), nullptr);
     EXPECT_EQ(Resources::Load("Notes/../../" + outside, typeid(Note)), nullptr);
-    EXPECT_EQ(Resources::Load((first.path().parent_path() / outside).string(), typeid(Note)), nullptr);
+    EXPECT_EQ(Resources::Load((first.path().parent_path() / outside).string(), typeid(Note)),
+              nullptr);
     EXPECT_TRUE(Resources::LoadAll("..", typeid(Note)).empty());
     EXPECT_EQ(Resources::Load("Notes/good", typeid(int)), nullptr);  // a kind nobody registered
 

@@ -261,11 +261,14 @@ TEST_F(SceneObjects, TapsRunBeforeTheUpdatesAndAMissedTapIsAWarning) {
     };
     LogCapture log;
     engine.Frame(0.01f, {tap("Start"), tap("Hidden"), tap("Nowhere")});
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
     const std::string frame = std::to_string(Time::frameCount());
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame + " dropped: the object is inactive"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Nowhere\" at frame " + frame + " dropped: no object has that path"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame +
+                                                    " dropped: the object is inactive"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Nowhere\" at frame " + frame +
+                                                    " dropped: no object has that path"));
 }
 
 }  // namespace
