@@ -17,6 +17,7 @@
 #include "engine/input/input_timeline.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_install.h"
+#include "engine/render/render_settings.h"
 #include "engine/scene/scene_file.h"
 
 #ifndef KORVEL_ASSETS_DIR
@@ -242,6 +243,11 @@ int RunKorvel(int argc, char** argv) {
         Json dump = DumpScene(engine.scene());
         dump["scene"] = engine.activeSceneName();
         dump["frames"] = Time::frameCount();
+        // The scene's fog as it ended (fog zones change it at run time).
+        const FogDesc& fog = RenderSettings::Current().fog;
+        Json fogColor;
+        FieldCodec<Color>::Write(fog.color, fogColor);
+        dump["fog"] = {{"enabled", fog.enabled}, {"color", fogColor}, {"density", fog.density}};
         out << dump.dump(2) << "\n";
     }
     return 0;

@@ -12,7 +12,9 @@
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
 #include "roadgraph/register_roadgraph_components.h"
+#include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
+#include "world/register_world_components.h"
 
 namespace korvel {
 
@@ -22,6 +24,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterServicesComponents();
+    RegisterScoresComponents();
     RegisterVehicleComponents();
     RegisterWaypointComponents();
     RegisterRoadGraphComponents();
@@ -31,6 +34,7 @@ void RegisterAllComponents() {
     RegisterShowcaseComponents();
     RegisterGridCityDemo();
     RegisterCityComponents();
+    RegisterWorldComponents();
 }
 
 }  // namespace korvel

@@ -2,7 +2,9 @@
 
 namespace korvel {
 
-void Traffic::OnCreate() { PublishInstance(Instance, *this); }
+void Traffic::OnCreate() {
+    PublishInstance(Instance, *this);
+}
 
 Ref<SceneObject> Traffic::GetRandomBotPrefab() const {
     if (botsPrefabs.empty()) return {};

@@ -50,6 +50,13 @@ Rect ResolveRect(const SceneObject& o, Vector2 screen, int depth) {
     return ScaledAboutCentre(r, o.placement().lossyScale());
 }
 
+// The object's turn about the world z axis, degrees clockwise on screen (y runs down there).
+float ScreenTurn(const SceneObject& o) {
+    const Vector3 right = o.placement().rotation() * Vector3::Right();
+    if (std::fabs(right.x) + std::fabs(right.y) < 1e-6f) return 0;
+    return -std::atan2(right.y, right.x) * kRadToDeg;
+}
+
 GuiStyle TextStyle(int fontSize, Color color) {
     GuiStyle s;
     s.fontSize = static_cast<float>(std::max(fontSize, 1));
@@ -80,6 +87,8 @@ WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCach
             Color c = w->color;
             c.a *= Clamp01(w->alpha);
             ov.AddSprite(rect, textures.ForSprite(w->sprite.get()), c);
+            ov.items.back().rotation = ScreenTurn(*o);
+            ov.items.back().pivot = w->pivot;
         }
         if (auto* w = Live<FillImage>(*o)) {
             float fill = std::isnan(w->fillAmount) ? 0 : Clamp01(w->fillAmount);

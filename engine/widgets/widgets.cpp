@@ -18,6 +18,7 @@ void TextLabel::Describe(Fields<TextLabel>& f) {
 void SpriteWidget::Describe(Fields<SpriteWidget>& f) {
     f.Field("sprite", &SpriteWidget::sprite).Field("color", &SpriteWidget::color);
     f.Field("alpha", &SpriteWidget::alpha).Field("rect", &SpriteWidget::rect);
+    f.Field("pivot", &SpriteWidget::pivot);
 }
 
 void Slider::SetValue(float v) {

@@ -8,6 +8,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/resources/basic_assets.h"
 #include "engine/scene/component.h"
@@ -25,13 +26,15 @@ public:
     static void Describe(Fields<TextLabel>& f);
 };
 
-// A 2D image: sprite, tint colour and alpha.
+// A 2D image: sprite, tint colour and alpha. It is drawn turned by its object's world rotation
+// about the z axis (counter-clockwise on screen), about `pivot`.
 class SpriteWidget : public Component {
 public:
     Ref<Sprite> sprite;
     Color color = Color::White();
     float alpha = 1;
     Rect rect{0, 0, 64, 64};
+    Vector2 pivot{0.5f, 0.5f};  // fraction of the rect, from its top left
     static void Describe(Fields<SpriteWidget>& f);
 };
 

@@ -15,6 +15,7 @@
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "scores/best_score.h"
+#include "scores/game_achievements.h"
 #include "scores/score_text.h"
 #include "services/audio_player.h"
 #include "world/traffic.h"
@@ -237,6 +238,7 @@ void KorvelGame::GameOver() {
         // The record and the reward of one game land in one save: a crash keeps both or neither.
         SettingsStore::WriteTogether together;
         SaveRecordsByTypeGame();
+        ReportAchievements();
         AddCurrencyByType();
     }
     UpdateUI();
@@ -265,6 +267,15 @@ bool KorvelGame::GameScore(int& score) const {
 void KorvelGame::SaveRecordsByTypeGame() {
     int score = 0;
     if (GameScore(score)) BestScore::Instance->SaveRecords(score);
+}
+
+void KorvelGame::ReportAchievements() {
+    int score = 0;
+    if (!GameAchievements::Instance || !GameScore(score)) return;
+    // A checkpoint game ends only at its last checkpoint.
+    const bool allCheckpoints = gameType == GameType::Checkpoints && checkpoints.Count() > 0 &&
+                                nextCheckpointIndex == checkpoints.Count() - 1;
+    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints, allCheckpoints);
 }
 
 void KorvelGame::UpdateUI() {

@@ -143,6 +143,8 @@ private:
     bool ShowCountdownImage(int image, int sound, bool resetPulse);
     // The score of this game by mode; false for a mode without a score.
     bool GameScore(int& score) const;
+    // The finished game's achievements, through the scene's GameAchievements when it has one.
+    void ReportAchievements();
     void PlayCountdownSound(int index);
 
     Ref<GameUIController> GameUI;

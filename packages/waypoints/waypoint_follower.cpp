@@ -78,6 +78,11 @@ void WaypointFollower::PhysicsStep() {
     // Pure pursuit: the wheel angle that puts the car on an arc through the target point.
     const float lookAhead = lookAheadDistance + std::fabs(speed) * lookAheadPerSpeed;
     target_ = c->GetRoutePosition(routeDistance + lookAhead);
+    if (laneOffset != 0) {
+        // The lane lies to the right of the route's direction of travel, on the ground plane.
+        const Vector3 along = c->GetRouteDirection(routeDistance + lookAhead);
+        target_ += Vector3{along.z, 0, -along.x}.Normalized() * laneOffset;
+    }
     Vector3 local = p.InverseTransformDirection(target_ - p.position());
     local.y = 0;
     const float reach = local.Magnitude();
@@ -88,7 +93,9 @@ void WaypointFollower::PhysicsStep() {
         steer = Clamp(wheel / car.settings.maxSteerAngle, -1.0f, 1.0f);
     }
 
-    targetSpeed = std::min(cruiseSpeed, SpeedForTurnsAhead(*c, lookAheadDistance));
+    targetSpeed = std::min(
+        {cruiseSpeed, SpeedForTurnsAhead(*c, lookAheadDistance), std::max(0.0f, speedCap_)});
+    speedCap_ = std::numeric_limits<float>::infinity();
     const float gap = targetSpeed - speed;
     const float throttle = gap > 0 ? Clamp01(gap * speedGain) : 0.0f;
     const float brake = gap < 0 ? Clamp01(-gap * speedGain) : 0.0f;
@@ -101,7 +108,8 @@ void WaypointFollower::Describe(Fields<WaypointFollower>& f) {
     f.Field("cornerSpeed", &W::cornerSpeed).Field("brakingDeceleration", &W::brakingDeceleration);
     f.Field("lookAheadDistance", &W::lookAheadDistance)
         .Field("lookAheadPerSpeed", &W::lookAheadPerSpeed);
-    f.Field("speedGain", &W::speedGain).Field("progressDistance", &W::progressDistance);
+    f.Field("speedGain", &W::speedGain).Field("laneOffset", &W::laneOffset);
+    f.Field("progressDistance", &W::progressDistance);
     f.Field("targetSpeed", &W::targetSpeed);
 }
 

@@ -5,6 +5,9 @@
 // follower without a circuit keeps the car braked.
 #pragma once
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/component_api.h"
 #include "packages/waypoints/waypoint_circuit.h"
 
@@ -13,7 +16,7 @@ namespace korvel {
 class VehicleController;
 
 class WaypointFollower : public Component {
-public:
+  public:
     Ref<WaypointCircuit> circuit;      // the route; handed over by the scene or a traffic route
     float cruiseSpeed = 14;            // m/s on the straight (about 50 km/h)
     float cornerSpeed = 4.5f;          // m/s through a right-angle turn
@@ -21,6 +24,7 @@ public:
     float lookAheadDistance = 4;       // m from the car's place on the route to the target...
     float lookAheadPerSpeed = 0.3f;    // ... plus this many seconds of the car's speed
     float speedGain = 0.5f;            // throttle per m/s of speed wanted
+    float laneOffset = 0;              // m to the right of the route's line the car keeps to
 
     // Metres travelled along the route since the follower took the circuit (laps keep
     // counting up), and the speed it aims for now.
@@ -29,6 +33,9 @@ public:
 
     // Takes a circuit and finds the car's place on it afresh.
     void SetCircuit(WaypointCircuit* c);
+    // Caps the speed aimed for in the next physics step (traffic slowing behind a car ahead);
+    // the cap lapses after that step.
+    void LimitSpeed(float metresPerSecond) { speedCap_ = std::min(speedCap_, metresPerSecond); }
     // The target point the car steers towards (world), and the car's place on the route
     // (a distance within the circuit's length).
     Vector3 target() const { return target_; }
@@ -37,7 +44,7 @@ public:
     void PhysicsStep() override;
     static void Describe(Fields<WaypointFollower>& f);
 
-private:
+  private:
     // The fastest speed from which the car can still slow for every turn ahead.
     float SpeedForTurnsAhead(const WaypointCircuit& c, float lookAhead) const;
 
@@ -52,6 +59,7 @@ private:
     };
     Tracking tracking_;
     Vector3 target_;
+    float speedCap_ = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace korvel

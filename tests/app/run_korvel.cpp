@@ -53,4 +53,17 @@ std::vector<nlohmann::json> DumpedComponents(const nlohmann::json& dump, const s
     return found;
 }
 
+const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const std::string& path) {
+    if (!dump.contains("objects")) return nullptr;
+    for (const auto& o : dump["objects"])
+        if (o.value("path", "") == path) return &o;
+    return nullptr;
+}
+
+nlohmann::json DumpedFieldsOf(const nlohmann::json& dump, const std::string& path,
+                            const std::string& type) {
+    auto found = DumpedComponents(dump, path, type);
+    return found.empty() ? nlohmann::json::object() : found[0]["fields"];
+}
+
 }  // namespace korvel::testing

@@ -25,4 +25,10 @@ KorvelRun RunKorvelExe(const std::vector<std::string>& args, const std::string& 
 std::vector<nlohmann::json> DumpedComponents(const nlohmann::json& dump, const std::string& path,
                                              const std::string& type);
 
+// The dumped object at `path`, or null; the fields of its first component of `type`, or an
+// empty object.
+const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const std::string& path);
+nlohmann::json DumpedFieldsOf(const nlohmann::json& dump, const std::string& path,
+                            const std::string& type);
+
 }  // namespace korvel::testing

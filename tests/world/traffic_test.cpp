@@ -1,17 +1,18 @@
 // The traffic switch: its class-wide slot and the random choice of bot templates.
+#include "world/traffic.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/component_api.h"
-#include "world/traffic.h"
 
 using namespace korvel;
 
 namespace {
 
 class TrafficSwitch : public ::testing::Test {
-protected:
+  protected:
     Traffic& Make(int templates) {
         Traffic& t = engine.scene().CreateObject("Traffic").AddComponent<Traffic>();
         for (int i = 0; i < templates; ++i)

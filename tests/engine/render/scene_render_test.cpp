@@ -438,4 +438,21 @@ TEST_F(SceneSprites, WidgetsBecomeTheOverlayWhereTheyStand) {
 }
 
 }  // namespace
+// A sprite widget turned about the z axis (a wiper blade, a speedometer needle) is drawn turned,
+// counter-clockwise on screen for a positive angle, about its pivot.
+TEST_F(SceneSprites, SpriteWidgetsTurnAboutTheirPivot) {
+    SceneObject& blade = engine.scene().CreateObject("Blade");
+    auto& widget = blade.AddComponent<SpriteWidget>();
+    widget.sprite = sprite;
+    widget.pivot = {0.5f, 0};
+    for (float degrees : {0.0f, 90.0f, 250.0f}) {
+        blade.placement().SetEulerAngles({0, 0, degrees});
+        Frame();
+        const Overlay2D& ov = system.widgets().overlay;
+        ASSERT_EQ(ov.items.size(), 1u);
+        EXPECT_NEAR(std::remainder(ov.items[0].rotation + degrees, 360.0f), 0, 1e-3) << degrees;
+        EXPECT_EQ(ov.items[0].pivot, Vector2(0.5f, 0));
+    }
+}
+
 }  // namespace korvel
