@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::atof(argv[1]);
     std::vector<std::string> scenes(argv + 2, argv + argc);
-    if (scenes.empty()) scenes = {"drive_items", "drive_fuel", "drive_checkpoints", "circuit"};
+    if (scenes.empty())
+        scenes = {"drive_items", "drive_fuel", "drive_checkpoints", "circuit", "world"};
     Log::SetConsoleEnabled(false);
     int failed = 0;
     std::printf("%-18s %7s %8s %9s %7s %9s %9s %9s %6s\n", "scene", "game-s", "restarts",
