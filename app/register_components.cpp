@@ -11,9 +11,11 @@
 #include "game/hud/register_hud_components.h"
 #include "packages/vehicle/register_vehicle_components.h"
 #include "packages/waypoints/register_waypoint_components.h"
+#include "packages/walker/first_person_walker.h"
 #include "roadgraph/register_roadgraph_components.h"
 #include "scores/register_scores_components.h"
 #include "services/register_services_components.h"
+#include "station/register_station_components.h"
 #include "world/register_world_components.h"
 
 namespace korvel {
@@ -35,6 +37,8 @@ void RegisterAllComponents() {
     RegisterGridCityDemo();
     RegisterCityComponents();
     RegisterWorldComponents();
+    RegisterWalkerComponents();
+    RegisterStationComponents();
 }
 
 }  // namespace korvel

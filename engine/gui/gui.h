@@ -9,6 +9,7 @@
 // first in the pass takes the click; the later ones report none.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/gui/gui_style.h"
@@ -26,6 +27,13 @@ public:
     // Opens a pass: the tint goes back to white and flowing labels start at the top left.
     virtual void BeginPass();
     virtual void EndPass() = 0;
+
+    // Registers a TrueType font file under `name` for GuiStyle::font, at `pixelSize`, outside a
+    // pass; loading a name again keeps the first. Backends without fonts answer false.
+    virtual bool LoadFont(const std::string& /*name*/, const std::string& /*path*/,
+                          float /*pixelSize*/) {
+        return false;
+    }
 
     // Width and height of the screen in pixels.
     virtual Vector2 ScreenSize() const = 0;

@@ -74,6 +74,7 @@ ImGuiGui::~ImGuiGui() {
 }
 
 bool ImGuiGui::LoadFont(const std::string& name, const std::string& path, float pixelSize) {
+    if (fonts_.count(name)) return true;
     if (inPass_) {
         Log::Error("GUI: fonts cannot be loaded during a GUI pass");
         return false;

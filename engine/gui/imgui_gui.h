@@ -28,8 +28,8 @@ public:
     ImGuiGui& operator=(const ImGuiGui&) = delete;
 
     // Registers a TrueType font under `name` for GuiStyle::font (outside a pass); false, with
-    // one error line in the log, when the file cannot be read.
-    bool LoadFont(const std::string& name, const std::string& path, float pixelSize);
+    // one error line in the log, when the file cannot be read. A name already loaded is kept.
+    bool LoadFont(const std::string& name, const std::string& path, float pixelSize) override;
 
     void BeginPass() override;
     void EndPass() override;

@@ -44,6 +44,12 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
             } else if (e.name == "lefty") {
                 out.axis = "Vertical";
                 out.value = -e.value;
+            } else if (e.name == "rightx") {  // looking about on foot
+                out.axis = "LookX";
+                out.value = e.value;
+            } else if (e.name == "righty") {
+                out.axis = "LookY";
+                out.value = -e.value;
             } else {
                 return std::nullopt;
             }

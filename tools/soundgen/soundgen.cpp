@@ -1,7 +1,8 @@
 // korvel_soundgen: writes the game's short sound effects as 16-bit mono WAV files, synthesised
 // from the table below, into their folders (the sound library's "Sounds", the props' hit
-// sounds "HitClips") under the resource folder given on the command line (assets/resources).
-// Run by hand when a sound changes; the files it writes are kept in the repository.
+// sounds "HitClips", the subway station's "Sounds/Station") under the resource folder given on
+// the command line (assets/resources). Run by hand when a sound changes; the files it writes are
+// kept in the repository.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +79,103 @@ std::vector<std::int16_t> Synthesise(const SoundSpec& s) {
     return out;
 }
 
+// The station's sounds are layered: each part is a tone glide, filtered noise or both, placed
+// at a start time with its own attack and decay, and the parts of one sound are summed.
+struct Part {
+    double start;  // seconds into the sound
+    double seconds;
+    double startHz;  // tone; 0 for none
+    double endHz;
+    double gain;     // 0..1 peak of the tone
+    double noise;    // 0..1 peak of the noise
+    double smooth;   // noise low-pass, 0 (none) .. 0.999 (a rumble)
+    double tremolo;  // Hz of a volume wobble; 0 for none
+    bool sustain;    // hold the level to the end instead of decaying (loops, rumbles)
+};
+
+struct LayeredSound {
+    const char* name;
+    double seconds;
+    std::vector<Part> parts;
+};
+
+const std::vector<LayeredSound>& StationSounds() {
+    // Chimes in fourths, a voice-like buzz, sliding doors as swept noise, a rumbling train.
+    static const std::vector<LayeredSound> sounds = {
+        {"chime_arriving",
+         2.6,
+         {{0.0, 1.2, 784, 784, 0.5, 0, 0, 0, false},
+          {0.45, 1.2, 659, 659, 0.5, 0, 0, 0, false},
+          {0.9, 1.6, 523, 523, 0.5, 0, 0, 0, false}}},
+        {"announcement",
+         4.0,
+         {{0.0, 0.8, 659, 659, 0.45, 0, 0, 0, false},
+          {0.35, 0.9, 523, 523, 0.45, 0, 0, 0, false},
+          {1.2, 2.6, 170, 150, 0.25, 0.05, 0.6, 5.5, true}}},
+        {"station_ambient", 4.0, {{0.0, 4.0, 55, 55, 0.08, 0.12, 0.995, 0, true}}},
+        {"train_leaving",
+         4.0,
+         {{0.0, 0.5, 880, 880, 0.35, 0, 0, 0, false},
+          {0.6, 0.5, 880, 880, 0.35, 0, 0, 0, false},
+          {1.0, 3.0, 45, 90, 0.2, 0.5, 0.99, 0, true}}},
+        {"door_slide_open",
+         1.2,
+         {{0.0, 1.2, 0, 0, 0, 0.6, 0.9, 0, false}, {0.0, 0.15, 1200, 600, 0.2, 0, 0, 0, false}}},
+        {"door_slide_close",
+         1.2,
+         {{0.0, 1.0, 0, 0, 0, 0.6, 0.9, 0, false}, {1.0, 0.2, 140, 90, 0.6, 0.2, 0.5, 0, false}}},
+        {"vending",
+         1.6,
+         {{0.0, 0.9, 120, 120, 0.25, 0.1, 0.8, 0, true},
+          {0.9, 0.25, 180, 70, 0.7, 0.4, 0.6, 0, false}}},
+        {"ticketing",
+         0.8,
+         {{0.0, 0.15, 1320, 1320, 0.4, 0, 0, 0, false},
+          {0.25, 0.15, 1320, 1320, 0.4, 0, 0, 0, false},
+          {0.45, 0.3, 0, 0, 0, 0.4, 0.7, 0, false}}},
+        {"gate",
+         0.6,
+         {{0.0, 0.1, 900, 700, 0.4, 0.3, 0.3, 0, false}, {0.1, 0.5, 0, 0, 0, 0.4, 0.85, 0, false}}},
+        {"service_door_open", 1.0, {{0.0, 1.0, 260, 420, 0.2, 0.1, 0.5, 11, false}}},
+        {"service_door_close",
+         0.7,
+         {{0.0, 0.5, 420, 260, 0.2, 0.1, 0.5, 11, false},
+          {0.5, 0.2, 110, 70, 0.7, 0.3, 0.6, 0, false}}},
+    };
+    return sounds;
+}
+
+std::vector<std::int16_t> Synthesise(const LayeredSound& s) {
+    const auto frames = static_cast<std::size_t>(std::lround(s.seconds * kRate));
+    std::vector<double> mix(frames, 0.0);
+    std::uint32_t seed = 12345;
+    for (const Part& p : s.parts) {
+        const auto first = static_cast<std::size_t>(std::lround(p.start * kRate));
+        const auto count = static_cast<std::size_t>(std::lround(p.seconds * kRate));
+        double phase = 0, low = 0;
+        for (std::size_t i = 0; i < count && first + i < frames; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(count);
+            const double attack = std::min(1.0, static_cast<double>(i) / (0.01 * kRate));
+            const double release = std::min(1.0, (1 - t) * p.seconds / 0.05);
+            const double envelope = attack * (p.sustain ? release : std::pow(1 - t, 2));
+            const double wobble =
+                p.tremolo > 0 ? 0.6 + 0.4 * std::sin(kTau * p.tremolo * i / kRate) : 1.0;
+            seed = seed * 1664525u + 1013904223u;
+            const double white = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+            low = p.smooth * low + (1 - p.smooth) * white;
+            const double noise = low * (p.smooth > 0 ? 1 / std::sqrt(1 - p.smooth) : 1.0);
+            const double hz = p.startHz + (p.endHz - p.startHz) * t;
+            const double tone = p.startHz > 0 ? std::sin(phase) + 0.3 * std::sin(3 * phase) : 0.0;
+            mix[first + i] += envelope * wobble * (p.gain * tone / 1.3 + p.noise * noise * 0.5);
+            phase += kTau * hz / kRate;
+        }
+    }
+    std::vector<std::int16_t> out(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32767));
+    return out;
+}
+
 void Put16(std::ofstream& f, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     f.write(b, 2);
@@ -115,15 +213,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const SoundSpec& s : kSounds) {
-        const std::filesystem::path folder = root / s.folder;
+    // Each sound as a file in its folder; false (with a line) when one cannot be written.
+    auto write = [&root](const char* folder, const char* name,
+                         const std::vector<std::int16_t>& samples) {
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const std::filesystem::path file = folder / (std::string(s.name) + ".wav");
-        if (!WriteWav(file, Synthesise(s))) {
-            std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
-            return 1;
-        }
-    }
+        std::filesystem::create_directories(root / folder, ec);
+        const std::filesystem::path file = root / folder / (std::string(name) + ".wav");
+        if (WriteWav(file, samples)) return true;
+        std::fprintf(stderr, "korvel_soundgen: cannot write %s\n", file.c_str());
+        return false;
+    };
+    for (const SoundSpec& s : kSounds)
+        if (!write(s.folder, s.name, Synthesise(s))) return 1;
+    for (const LayeredSound& s : StationSounds())
+        if (!write("Sounds/Station", s.name, Synthesise(s))) return 1;
     return 0;
 }

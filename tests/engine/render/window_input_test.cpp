@@ -46,7 +46,7 @@ TEST(WindowInput, MouseMovesToTheBottomLeftOrigin) {
     EXPECT_EQ(ToInputEvent(Event(WindowEventType::Quit), 720)->type, InputEvent::Type::Quit);
 }
 
-TEST(WindowInput, TheLeftStickDrivesTheAxes) {
+TEST(WindowInput, TheLeftStickDrivesAndTheRightStickLooks) {
     struct Case {
         const char* name;
         float value;
@@ -54,7 +54,9 @@ TEST(WindowInput, TheLeftStickDrivesTheAxes) {
         float expected;
     } cases[] = {{"leftx", -0.5f, "Horizontal", -0.5f},
                  {"lefty", -1, "Vertical", 1},
-                 {"lefty", 0.25f, "Vertical", -0.25f}};
+                 {"lefty", 0.25f, "Vertical", -0.25f},
+                 {"rightx", 0.5f, "LookX", 0.5f},
+                 {"righty", -1, "LookY", 1}};
     for (const Case& c : cases) {
         WindowEvent e = Event(WindowEventType::ControllerAxis, c.name);
         e.value = c.value;
