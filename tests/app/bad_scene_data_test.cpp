@@ -50,9 +50,14 @@ void FindReferences(const Json& object, const std::string& at, std::vector<Empti
             FindReferences(object["children"][i], at + "/children/" + std::to_string(i), out);
 }
 
-// One line: the object's path, the component type and callback, and what went wrong.
+// One line. A fault the engine raised (an absent reference, an index out of range) names the
+// object's path, the component type and callback: "World/Car: PickUpItem.OnBodyStay: ...";
+// components' own error lines are their own words.
 bool IsFaultLine(const std::string& text) {
-    if (text.find('\n') != std::string::npos) return false;
+    if (text.empty() || text.find('\n') != std::string::npos) return false;
+    const bool raised = text.find("an absent reference was used") != std::string::npos ||
+                        text.find("is out of range of a list") != std::string::npos;
+    if (!raised) return true;
     const std::size_t first = text.find(": ");
     if (first == 0 || first == std::string::npos) return false;
     const std::size_t second = text.find(": ", first + 2);
@@ -61,8 +66,9 @@ bool IsFaultLine(const std::string& text) {
         text.substr(first + 2, second - first - 2);  // "PickUpItem.OnBodyStay"
     const std::size_t dot = where.find('.');
     if (dot == 0 || dot == std::string::npos || dot + 1 == where.size()) return false;
-    return std::all_of(where.begin(), where.end(),
-                       [](char c) { return std::isalnum(c) || c == '_' || c == '.'; });
+    return std::all_of(where.begin(), where.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    });
 }
 
 }  // namespace

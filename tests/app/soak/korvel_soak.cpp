@@ -55,7 +55,9 @@ Figures Soak(const std::string& name, double seconds) {
         return f;
     }
     f.frames = static_cast<long long>(seconds / dt);
-    const long long warmUp = f.frames / 10;
+    // Warm-up: the first tenth, and at least the first 30 s (the world scene fills its
+    // traffic and props that long), but never more than half the run.
+    const long long warmUp = std::min(std::max(f.frames / 10, 30LL * 60), f.frames / 2);
     using Clock = std::chrono::steady_clock;
     Clock::duration early{}, late{};
     const long long sample = std::max<long long>(f.frames / 10, 1);
