@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/mark_static.h"
 #include "engine/render/mesh_holder.h"
 #include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
@@ -60,6 +61,8 @@ void GridCityDemo::EveryFrame() {
     buildings = built;
     buildingTriangles = triangles;
     done = true;
+    // The finished city never moves: batched per ground tile, out of the per-step physics sync.
+    if (markStatic) MarkStatic(graph->object());
 }
 
 void GridCityDemo::Describe(Fields<GridCityDemo>& f) {
@@ -75,7 +78,7 @@ void GridCityDemo::Describe(Fields<GridCityDemo>& f) {
         .Field("lots", &GridCityDemo::lots);
     f.Field("buildings", &GridCityDemo::buildings)
         .Field("buildingTriangles", &GridCityDemo::buildingTriangles);
-    f.Field("done", &GridCityDemo::done);
+    f.Field("done", &GridCityDemo::done).Field("markStatic", &GridCityDemo::markStatic);
 }
 
 void RegisterGridCityDemo() {

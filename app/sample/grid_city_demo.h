@@ -10,11 +10,12 @@ namespace korvel {
 class TesmoGraph;
 
 class GridCityDemo : public Component {
-public:
+  public:
     Ref<TesmoGraph> graph;
     int nodesPerSide = 4;  // a grid of (n - 1) x (n - 1) blocks
     float spacing = 120;   // metres between neighbouring nodes
     float roadWidth = 24;
+    bool markStatic = true;  // mark the finished city static (see engine/render/mark_static.h)
     // Results, filled in as the cells finish.
     int roads = 0;
     int cells = 0;

@@ -33,9 +33,21 @@ struct Mesh {
     // Normals from the triangles (area-weighted per vertex, clockwise front faces).
     void RecalculateNormals();
     void RecalculateBounds();
-    void MarkChanged() { ++version; }
+    void MarkChanged() {
+        ++version;
+        ++ChangeCounter();
+    }
+    // Counts every MarkChanged of any mesh (main thread), so a holder of many meshes can tell
+    // that none changed without looking at each.
+    static std::uint64_t Changes() { return ChangeCounter(); }
     // True when every triangle index names a vertex and uv (if any) matches the vertices.
     bool IsValid() const;
+
+  private:
+    static std::uint64_t& ChangeCounter() {
+        static std::uint64_t changes = 0;
+        return changes;
+    }
 };
 
 }  // namespace korvel

@@ -34,7 +34,8 @@ bool TerrainHasGrid(int resolution) {
 // Every collider type declares the trigger flag of the base first.
 template <typename T>
 Fields<T>& TriggerField(Fields<T>& f) {
-    return f.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
+    return f.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
+        .Field("isStatic", static_cast<bool T::*>(&Collider::isStatic));
 }
 
 }  // namespace
@@ -53,6 +54,11 @@ void Collider::SetTrigger(bool trigger) {
         w->SetTrigger(body_, trigger);
         appliedTrigger_ = trigger;
     }
+}
+
+void Collider::SetStatic(bool on) {
+    isStatic = on;
+    if (SceneObject* o = objectOrNull()) o->scene().NotifyChanged(*this);
 }
 
 // ---- shapes ----
@@ -93,7 +99,16 @@ void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
 }
 
 bool MeshCollider::HasShape() const {
-    return mesh && !mesh->triangles.empty() && mesh->IsValid();
+    if (!mesh || mesh->triangles.empty()) return false;
+    // Checking every index costs the mesh's size: once per mesh version.
+    if (checked_.source != mesh.get() || checked_.version != mesh->version ||
+        checked_.count != mesh->vertices.size() * 31 + mesh->triangles.size()) {
+        checked_.source = mesh.get();
+        checked_.version = mesh->version;
+        checked_.count = mesh->vertices.size() * 31 + mesh->triangles.size();
+        checkedValid_ = mesh->IsValid();
+    }
+    return checkedValid_;
 }
 Shape MeshCollider::MakeShape(Vector3 scale) const {
     TriangleMeshShape m;

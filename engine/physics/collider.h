@@ -42,13 +42,18 @@ struct ShapeKey {
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     // A copy takes the fields only: it gets a body of its own when it comes alive.
-    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+    Collider(const Collider& other)
+        : Component(other), isTrigger(other.isTrigger), isStatic(other.isStatic) {}
 
     // A trigger volume reports bodies entering, staying and leaving and blocks nothing.
     bool isTrigger = false;
+    // Never moves nor changes (the generated city): once its body is made the physics system
+    // no longer looks at it step by step. Without effect under a rigid body. Change such a
+    // collider through SetStatic (SetStatic(true) again takes in its placement and fields).
+    bool isStatic = false;
 
     // The body in the physics world while the collider is live; the null id otherwise.
     BodyId body() const { return body_; }
@@ -57,6 +62,8 @@ public:
     RigidBody* attachedRigidBody() const;
 
     void SetTrigger(bool trigger);
+    // Marks the collider static or not and tells the physics system at once.
+    void SetStatic(bool on);
 
     // The shape in the object's own axes for an object of world scale `scale`.
     virtual Shape MakeShape(Vector3 scale) const = 0;
@@ -67,7 +74,7 @@ public:
     // only follow it, as kinematic bodies.
     virtual bool CanBeMoved() const { return true; }
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class RigidBody;
     BodyId body_;
@@ -75,7 +82,7 @@ private:
     bool shapeFailed_ = false;
     bool syncFailed_ = false;  // the placement or a value could not be given to the body
     bool appliedTrigger_ = false;
-    bool main_ = false;  // the body carries its rigid body's values
+    bool main_ = false;           // the body carries its rigid body's values
     bool settledStatic_ = false;  // a static body whose kind the system has checked
     int appliedLayer_ = -1;       // the layer the body carries
     // The rigid body found for a root object's collider, and the system's epoch then.
@@ -87,7 +94,7 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 center;         // in the object's axes, metres before scale
     Vector3 size{1, 1, 1};  // whole edge lengths
 
@@ -97,7 +104,7 @@ public:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;  // scaled by the largest axis of the object's scale
 
@@ -108,7 +115,7 @@ public:
 
 // Upright along the object's y axis.
 class CapsuleCollider : public Collider {
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;
     float height = 2.0f;  // whole length, caps included
@@ -121,7 +128,7 @@ public:
 // A triangle mesh (static or kinematic objects and triggers). The shape is rebuilt when a
 // different mesh is set or the mesh is marked changed (Mesh::MarkChanged).
 class MeshCollider : public Collider {
-public:
+  public:
     std::shared_ptr<const Mesh> mesh;
 
     void SetMesh(std::shared_ptr<const Mesh> m) { mesh = std::move(m); }
@@ -130,6 +137,10 @@ public:
     Shape MakeShape(Vector3 scale) const override;
     ShapeKey Key(Vector3 scale) const override;
     static void Describe(Fields<MeshCollider>& f);
+
+  private:
+    mutable ShapeKey checked_;  // the mesh whose indices were last checked
+    mutable bool checkedValid_ = false;
 };
 
 // A terrain's height map: `resolution` x `resolution` samples over size.x by size.z metres,
@@ -137,7 +148,7 @@ public:
 // 1 is y + size.y). The body follows every block written with SetHeights; `heights` edited
 // directly reaches the body only when the grid is rebuilt (a new resolution, size or count).
 class TerrainCollider : public Collider {
-public:
+  public:
     int resolution = 33;
     Vector3 size{100, 20, 100};
     List<float> heights;  // row by row (index = row * resolution + column); 0 where short
@@ -159,7 +170,7 @@ public:
     ShapeKey Key(Vector3 scale) const override;
     static void Describe(Fields<TerrainCollider>& f);
 
-private:
+  private:
     void Normalise();
     std::uint32_t heightsVersion_ = 0;
 };
@@ -178,7 +189,7 @@ struct Collision {
 // every physics step; values written to them are given to the body before the next one. Drag
 // values are fractions of the velocity lost per second.
 class RigidBody : public Component {
-public:
+  public:
     RigidBody() = default;
     // A copy takes the fields only.
     RigidBody(const RigidBody& o)
@@ -219,7 +230,7 @@ public:
 
     static void Describe(Fields<RigidBody>& f);
 
-private:
+  private:
     friend class PhysicsSystem;
     // What the body was last given or read back, to tell the fields' changes from physics'.
     Vector3 syncedVelocity_, syncedAngular_;

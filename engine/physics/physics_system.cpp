@@ -17,6 +17,9 @@ namespace {
 std::uint64_t KeyOf(BodyId b) {
     return (std::uint64_t{b.index} << 32) | b.generation;
 }
+std::uint64_t KeyOf(Handle h) {
+    return (std::uint64_t{h.index} << 32) | h.generation;
+}
 
 template <typename T>
 T* Resolve(Handle h) {
@@ -119,8 +122,10 @@ PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(&scene) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    scene_->RemoveListener(this);
+    if (scene_) scene_->RemoveListener(this);
     for (Collider* c : LiveColliders()) c->body_ = {};
+    for (const auto& [key, h] : settled_)
+        if (auto* c = Resolve<Collider>(h)) c->body_ = {};
 }
 
 Collider* PhysicsSystem::ColliderOf(BodyId body) const {
@@ -302,22 +307,47 @@ void PhysicsSystem::ForgetIgnores(BodyId body) {
 
 void PhysicsSystem::OnComponentLive(Component& comp) {
     clearing_ = false;  // the new scene's objects are coming alive
-    if (auto* c = dynamic_cast<Collider*>(&comp)) {
+    if (auto* c = ComponentAs<Collider>(comp)) {
+        // Static ones too: they settle at the first step, once placed.
         colliders_.push_back(c->handle());
         CreateBody(*c);
         if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
-    } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+    } else if (auto* rb = ComponentAs<RigidBody>(comp)) {
         ++rigidBodyEpoch_;
+        // Colliders settled as static below a new rigid body are looked at again.
+        for (auto it = settled_.begin(); it != settled_.end();) {
+            auto* c = Resolve<Collider>(it->second);
+            if (c && (&c->object() == &rb->object() || c->object().IsDescendantOf(rb->object()))) {
+                colliders_.push_back(it->second);
+                it = settled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         RefreshRoles(rb->object());
     }
 }
 
+bool PhysicsSystem::Settle(Collider& c, const RigidBody* rb) {
+    if (!c.isStatic || rb || !c.body_ || c.syncFailed_ || c.shapeFailed_) return false;
+    settled_.emplace(KeyOf(c.handle()), c.handle());
+    return true;
+}
+
+void PhysicsSystem::OnComponentChanged(Component& comp) {
+    auto* c = ComponentAs<Collider>(comp);
+    if (!c) return;
+    // Marked static or not: a settled collider is synced again by the next step (and
+    // settles again there if it is still static).
+    if (settled_.erase(KeyOf(c->handle()))) colliders_.push_back(c->handle());
+}
+
 void PhysicsSystem::OnComponentDead(Component& comp) {
-    if (auto* c = dynamic_cast<Collider*>(&comp)) {
-        std::erase(colliders_, c->handle());
+    if (auto* c = ComponentAs<Collider>(comp)) {
+        if (!settled_.erase(KeyOf(c->handle()))) std::erase(colliders_, c->handle());
         DropBody(*c);
         if (RigidBody* rb = c->attachedRigidBody()) RefreshRoles(rb->object());
-    } else if (auto* rb = dynamic_cast<RigidBody*>(&comp)) {
+    } else if (auto* rb = ComponentAs<RigidBody>(comp)) {
         ++rigidBodyEpoch_;
         RefreshRoles(rb->object());
     }
@@ -356,6 +386,7 @@ void PhysicsSystem::SyncIn() {
     scanAllOut_ = false;
     // By handle: a leave reported on the way may destroy colliders further down the list.
     const std::vector<Handle> colliders = colliders_;
+    bool settledNow = false;
     for (Handle h : colliders) {
         Collider* c = Resolve<Collider>(h);
         if (!c || !c->isActiveAndEnabled()) continue;
@@ -380,7 +411,11 @@ void PhysicsSystem::SyncIn() {
             c->syncFailed_ = true;
             scanAllOut_ = true;
         }
+        if (c->isStatic && Settle(*c, RigidBodyOf(*c))) settledNow = true;
     }
+    // Static colliders in place are no longer looked at step by step.
+    if (settledNow)
+        std::erase_if(colliders_, [&](Handle h) { return settled_.count(KeyOf(h)) != 0; });
 }
 
 void PhysicsSystem::SyncBody(Collider& c) {

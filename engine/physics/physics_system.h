@@ -28,7 +28,7 @@ class Collider;
 class RigidBody;
 
 class PhysicsSystem : public EngineSystem, public SceneListener {
-public:
+  public:
     // Listens to `scene` from now on; the scene must outlive the system.
     explicit PhysicsSystem(Scene& scene);
     ~PhysicsSystem() override;
@@ -65,14 +65,22 @@ public:
     // ---- SceneListener ----
     void OnComponentLive(Component& c) override;
     void OnComponentDead(Component& c) override;
+    void OnComponentChanged(Component& c) override;
+    void OnSceneGone() override { scene_ = nullptr; }
 
-private:
+    // Static colliders whose bodies are in place and are no longer synced step by step.
+    std::size_t settledCount() const { return settled_.size(); }
+
+  private:
     struct TriggerPair {
         Handle trigger, other;  // colliders
         bool seen = false;      // reported by the world in the current step
     };
 
     void CreateBody(Collider& c);
+    // Takes a static collider with its body in place out of the per-step sync; false when it
+    // is not one.
+    bool Settle(Collider& c, const RigidBody* rb);
     // Takes the body away; the triggers it was in (or the colliders in it) hear a leave.
     void DropBody(Collider& c);
     void EnforceRole(Collider& c);
@@ -93,6 +101,8 @@ private:
     Scene* scene_;
     PhysicsWorld world_;
     std::vector<Handle> colliders_;  // creation order; dead ones dropped lazily
+    // Settled static colliders, by handle key: out of colliders_ and of the per-step sync.
+    std::unordered_map<std::uint64_t, Handle> settled_;
     std::unordered_map<std::uint64_t, Handle> byBody_;
     std::vector<TriggerPair> pairs_;  // enter order
     std::vector<std::pair<BodyId, BodyId>> ignores_;

@@ -336,7 +336,12 @@ void PhysicsWorld::SetPose(BodyId id, Vector3 position, Quaternion rotation) {
     d.body->setWorldTransform(t);
     d.body->setInterpolationWorldTransform(t);
     if (d.inWorld) impl_->world->updateSingleAabb(d.body.get());
-    d.body->activate(true);
+    // A static body stays asleep: an awake one has its box recomputed at every step, and a
+    // city of them would cost that much per step for nothing.
+    if (d.type == BodyType::Static)
+        d.body->forceActivationState(ISLAND_SLEEPING);
+    else
+        d.body->activate(true);
 }
 
 void PhysicsWorld::SetPosition(BodyId id, Vector3 position) {

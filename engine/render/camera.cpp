@@ -53,7 +53,9 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-Camera* Camera::main() { return MainOf(allCameras()); }
+Camera* Camera::main() {
+    return MainOf(allCameras());
+}
 
 Camera* Camera::MainOf(const std::vector<Camera*>& enabled) {
     for (Camera* c : enabled)

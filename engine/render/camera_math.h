@@ -23,9 +23,9 @@ struct CameraRay {
 struct CameraView {
     Vector3 position;
     Quaternion rotation;
-    float fieldOfView = 60;  // vertical, degrees
-    float nearClip = 0.3f;   // metres
-    float farClip = 1000;    // metres
+    float fieldOfView = 60;           // vertical, degrees
+    float nearClip = 0.3f;            // metres
+    float farClip = 1000;             // metres
     Rect pixelRect{0, 0, 1280, 720};  // viewport in pixels, origin bottom left
 
     // Width over height of the viewport (1 for an empty viewport).

@@ -28,8 +28,8 @@ Frustum Frustum::FromViewProjection(const Matrix4& vp) {
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Plane& p : planes) {
         Vector3 e = box.extents;
-        float radius = std::fabs(p.normal.x) * e.x + std::fabs(p.normal.y) * e.y +
-                       std::fabs(p.normal.z) * e.z;
+        float radius =
+            std::fabs(p.normal.x) * e.x + std::fabs(p.normal.y) * e.y + std::fabs(p.normal.z) * e.z;
         if (p.SignedDistance(box.center) + radius < 0) return false;
     }
     return true;
@@ -38,9 +38,10 @@ bool Frustum::Intersects(const Bounds& box) const {
 Bounds TransformBounds(const Bounds& local, const Matrix4& w) {
     Vector3 c = w.MultiplyPoint3x4(local.center);
     Vector3 e = local.extents;
-    Vector3 out{std::fabs(w.at(0, 0)) * e.x + std::fabs(w.at(0, 1)) * e.y + std::fabs(w.at(0, 2)) * e.z,
-                std::fabs(w.at(1, 0)) * e.x + std::fabs(w.at(1, 1)) * e.y + std::fabs(w.at(1, 2)) * e.z,
-                std::fabs(w.at(2, 0)) * e.x + std::fabs(w.at(2, 1)) * e.y + std::fabs(w.at(2, 2)) * e.z};
+    Vector3 out{
+        std::fabs(w.at(0, 0)) * e.x + std::fabs(w.at(0, 1)) * e.y + std::fabs(w.at(0, 2)) * e.z,
+        std::fabs(w.at(1, 0)) * e.x + std::fabs(w.at(1, 1)) * e.y + std::fabs(w.at(1, 2)) * e.z,
+        std::fabs(w.at(2, 0)) * e.x + std::fabs(w.at(2, 1)) * e.y + std::fabs(w.at(2, 2)) * e.z};
     return {c, out};
 }
 

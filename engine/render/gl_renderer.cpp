@@ -87,9 +87,12 @@ bool Mirrors(const Matrix4& m) {
 int FogModeCode(const FogDesc& fog) {
     if (!fog.enabled) return 0;
     switch (fog.mode) {
-        case FogMode::ExponentialSquared: return 1;
-        case FogMode::Exponential: return 2;
-        case FogMode::Linear: return 3;
+        case FogMode::ExponentialSquared:
+            return 1;
+        case FogMode::Exponential:
+            return 2;
+        case FogMode::Linear:
+            return 3;
     }
     return 0;
 }
@@ -139,6 +142,14 @@ bool GlRenderer::Build() {
     // The variant with every feature on, so a shader that does not build is found here.
     MeshShaderVariant all{1, kMaxDirectionalLights, kMaxPointLights, true, false};
     if (!line_->id || !MeshProgram(all).id) return false;
+    MeshShaderVariant shadowed = all;
+    shadowed.shadowed = true;
+    shadowProgram_ = std::make_unique<Program>();
+    shadowProgram_->id = Link(dialect_, kShadowVertexShader, kShadowFragmentShader, "shadow");
+    sky_ = std::make_unique<Program>();
+    sky_->id = Link(dialect_, kSkyVertexShader, kSkyFragmentShader, "sky");
+    if (!shadowProgram_->id || !sky_->id || !MeshProgram(shadowed).id) return false;
+    glGenVertexArrays(1, &emptyVao_);
 
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -164,6 +175,9 @@ GlRenderer::~GlRenderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
     if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
 void GlRenderer::Release(GpuMesh& gpu) {
@@ -197,8 +211,8 @@ void GlRenderer::Upload(GpuMesh& gpu, const Mesh& source) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                 data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
                  indices.data(), GL_STATIC_DRAW);
@@ -253,7 +267,7 @@ void GlRenderer::ForgetMesh(const Mesh* mesh) {
         Release(it->second);
         meshes_.erase(it);
     }
-    batcher_.Invalidate();
+    batcher_.Forget(mesh);
 }
 
 void GlRenderer::ForgetTexture(const Texture* texture) {
@@ -269,11 +283,25 @@ void GlRenderer::Render(const RenderFrame& frame) {
     width_ = std::max(1, frame.screenWidth);
     height_ = std::max(1, frame.screenHeight);
 
-    if (batcher_.Update(frame.items)) {
+    if (batcher_.Update(frame)) {
+        // Batches that survived the regroup keep their buffers; new ones are uploaded.
+        std::vector<GpuMesh> kept(batcher_.batches().size());
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        for (std::size_t i = 0; i < batchRevisions_.size(); ++i) at[batchRevisions_[i]] = i;
+        std::vector<std::uint64_t> revisions;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const StaticBatch& b = batcher_.batches()[i];
+            revisions.push_back(b.revision);
+            if (auto it = at.find(b.revision); it != at.end()) {
+                kept[i] = batches_[it->second];
+                batches_[it->second] = {};
+            } else {
+                Upload(kept[i], b.mesh);
+            }
+        }
         for (auto& gpu : batches_) Release(gpu);
-        batches_.assign(batcher_.batches().size(), GpuMesh{});
-        for (std::size_t i = 0; i < batches_.size(); ++i)
-            Upload(batches_[i], batcher_.batches()[i].mesh);
+        batches_ = std::move(kept);
+        batchRevisions_ = std::move(revisions);
     }
     stats_.staticBatches = static_cast<int>(batches_.size());
     for (const DrawItem& item : frame.items) {
@@ -290,6 +318,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
             }
         });
 
+    std::vector<int> order = CameraOrder(frame);
+    shadow_ = PlanShadow(frame, ShadowCamera(frame, order), batcher_, tracker_, stats_);
+    if (shadow_.active) DrawShadowMap(frame);
+
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
@@ -298,7 +330,6 @@ void GlRenderer::Render(const RenderFrame& frame) {
         glClearDepthf(1);  // ES has only the float form
     else
         glClearDepth(1);
-    std::vector<int> order = CameraOrder(frame);
     // What no camera clears shows black; when the first camera clears all of the screen
     // anyway, a second full-screen clear would only cost the rasteriser time.
     if (order.empty() || !ClearsWholeScreen(frame.cameras[order[0]], width_, height_)) {
@@ -326,6 +357,7 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (pass.sky) DrawSky(frame, pass);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -339,19 +371,23 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     pass_ = &pass;
     frame_ = &frame;
     // The lights the shader adds up, counted as SetPassUniforms fills them in.
-    passVariant_ = {FogModeCode(frame.fog), 0, 0, false, false};
-    for (const LightDesc& l : frame.lights) {
-        if (!l.enabled) continue;
-        int& count = l.type == LightType::Directional ? passVariant_.directionalCount
-                                                      : passVariant_.pointCount;
-        int most = l.type == LightType::Directional ? kMaxDirectionalLights : kMaxPointLights;
-        count = std::min(count + 1, most);
-    }
+    passVariant_ = {
+        FogModeCode(frame.fog),
+        std::min(static_cast<int>(pass.directionalLights.size()), kMaxDirectionalLights),
+        std::min(static_cast<int>(pass.pointLights.size()), kMaxPointLights), false, false};
+    // The sun's shadow, when the map was drawn from the pass's first directional light.
+    passVariant_.shadowed = shadow_.active && !pass.directionalLights.empty() &&
+                            pass.directionalLights.front() == shadow_.light;
     current_ = nullptr;
+    if (passVariant_.shadowed) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     const Matrix4 identity;
-    for (int b : pass.opaqueBatches) DrawMesh(batches_[b], batcher_.batches()[b].material, identity);
+    for (int b : pass.opaqueBatches)
+        DrawMesh(batches_[b], batcher_.batches()[b].material, identity);
     for (int i : pass.opaqueItems) {
         const DrawItem& item = frame.items[i];
         DrawMesh(meshes_[item.mesh], item.material, item.world);
@@ -393,21 +429,33 @@ void GlRenderer::SetPassUniforms(Program& p) {
     glUniform1f(p["uFogDensity"], frame.fog.density);
     glUniform1f(p["uFogStart"], frame.fog.start);
     glUniform1f(p["uFogEnd"], frame.fog.end);
-    int directional = 0, point = 0;
-    for (const LightDesc& l : frame.lights) {
-        if (!l.enabled) continue;
-        Vector3 c{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
-        if (l.type == LightType::Directional && directional < kMaxDirectionalLights) {
-            std::string i = "[" + std::to_string(directional++) + "]";
-            Vector3 d = l.direction.Normalized();
-            glUniform3f(p["uDirectionalDirection" + i], d.x, d.y, d.z);
-            glUniform3f(p["uDirectionalColor" + i], c.x, c.y, c.z);
-        } else if (l.type == LightType::Point && point < kMaxPointLights) {
-            std::string i = "[" + std::to_string(point++) + "]";
-            glUniform3f(p["uPointPosition" + i], l.position.x, l.position.y, l.position.z);
-            glUniform3f(p["uPointColor" + i], c.x, c.y, c.z);
-            glUniform1f(p["uPointRange" + i], l.range);
-        }
+    auto colorOf = [](const LightDesc& l) {
+        return Vector3{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
+    };
+    for (int k = 0; k < passVariant_.directionalCount; ++k) {
+        const LightDesc& l = frame.lights[static_cast<std::size_t>(pass.directionalLights[k])];
+        std::string i = "[" + std::to_string(k) + "]";
+        Vector3 d = l.direction.Normalized(), c = colorOf(l);
+        glUniform3f(p["uDirectionalDirection" + i], d.x, d.y, d.z);
+        glUniform3f(p["uDirectionalColor" + i], c.x, c.y, c.z);
+    }
+    for (int k = 0; k < passVariant_.pointCount; ++k) {
+        const LightDesc& l = frame.lights[static_cast<std::size_t>(pass.pointLights[k])];
+        std::string i = "[" + std::to_string(k) + "]";
+        Vector3 c = colorOf(l);
+        glUniform3f(p["uPointPosition" + i], l.position.x, l.position.y, l.position.z);
+        glUniform3f(p["uPointColor" + i], c.x, c.y, c.z);
+        glUniform1f(p["uPointRange" + i], l.range);
+    }
+    if (shadow_.active) {
+        // Clip space of the map to its [0, 1] texture space.
+        Matrix4 toTexture = Matrix4::TRS({0.5f, 0.5f, 0.5f}, {}, {0.5f, 0.5f, 0.5f});
+        Matrix4 shadowMatrix = toTexture * shadow_.lightViewProjection;
+        glUniformMatrix4fv(p["uShadowMatrix"], 1, GL_FALSE, shadowMatrix.m);
+        glUniform1i(p["uShadowMap"], 1);
+        glUniform1f(p["uShadowTexel"], 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+        glUniform1f(p["uShadowNormalOffset"], shadow_.texelWorld * 1.5f);
+        glUniform1f(p["uShadowStrength"], std::clamp(frame.shadows.strength, 0.0f, 1.0f));
     }
     p.pass = passSerial_;
 }
@@ -418,7 +466,7 @@ void GlRenderer::DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, cons
     MeshShaderVariant variant = passVariant_;
     variant.textured = texture != whiteTexture_;
     variant.unlit = material.unlit;
-    if (variant.unlit) variant.directionalCount = variant.pointCount = 0;
+    if (variant.unlit) variant.directionalCount = variant.pointCount = 0, variant.shadowed = false;
     Program& p = MeshProgram(variant);
     if (!p.id) return;
     if (current_ != &p) {
@@ -436,6 +484,100 @@ void GlRenderer::DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, cons
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     if (mirrored) glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
+    const int size = std::clamp(frame.shadows.resolution, 16, 4096);
+    if (!shadowFbo_ || size != shadowSize_) {
+        if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            shadow_.active = false;
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both sides: thin things (roofs, road ribbons) cast from either face.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_->id);
+    glUniformMatrix4fv((*shadowProgram_)["uLightViewProjection"], 1, GL_FALSE,
+                       shadow_.lightViewProjection.m);
+    const GLint model = (*shadowProgram_)["uModel"];
+    const Matrix4 identity;
+    auto draw = [&](const GpuMesh& gpu, const Matrix4& world) {
+        if (!gpu.vao || gpu.indexCount == 0) return;
+        glUniformMatrix4fv(model, 1, GL_FALSE, world.m);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (int b : shadow_.batches) draw(batches_[static_cast<std::size_t>(b)], identity);
+    for (int i : shadow_.items) {
+        const DrawItem& item = frame.items[static_cast<std::size_t>(i)];
+        draw(meshes_[item.mesh], item.world);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    current_ = nullptr;
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame, const CameraPass& pass) {
+    const SkyDesc& sky = frame.sky;
+    glUseProgram(sky_->id);
+    current_ = nullptr;
+    Program& p = *sky_;
+    Matrix4 inverse = pass.viewProjection.Inverse();
+    glUniformMatrix4fv(p["uInverseViewProjection"], 1, GL_FALSE, inverse.m);
+    glUniform3f(p["uEyePosition"], pass.view.position.x, pass.view.position.y,
+                pass.view.position.z);
+    glUniform3f(p["uZenith"], sky.zenith.r, sky.zenith.g, sky.zenith.b);
+    // With fog on the horizon is the fog's colour, so fogged distance melts into it.
+    const Color horizon = frame.fog.enabled ? frame.fog.color : sky.horizon;
+    glUniform3f(p["uHorizon"], horizon.r, horizon.g, horizon.b);
+    glUniform3f(p["uGround"], sky.ground.r, sky.ground.g, sky.ground.b);
+    Vector3 toSun{0, 1, 0};
+    Color sun = Color::Black();
+    if (!pass.directionalLights.empty()) {
+        const LightDesc& l = frame.lights[static_cast<std::size_t>(pass.directionalLights.front())];
+        toSun = -l.direction.Normalized();
+        sun = sky.sun;
+    }
+    glUniform3f(p["uSunColor"], sun.r, sun.g, sun.b);
+    glUniform3f(p["uSunDirection"], toSun.x, toSun.y, toSun.z);
+    glUniform1f(p["uSunCos"],
+                std::cos(std::clamp(sky.sunSize, 0.05f, 20.0f) * 0.5f * 3.14159265f / 180));
+    glUniform1f(p["uClouds"], std::clamp(sky.clouds, 0.0f, 1.0f));
+    glUniform1f(p["uTime"], sky.time);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawLines(const LineBatch& lines) {

@@ -19,7 +19,7 @@
 namespace korvel {
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     // Compiles the shaders; null (with the reason in the log) when they do not build.
     static std::unique_ptr<GlRenderer> Create(GlDialect dialect = GlDialect::Core33);
     ~GlRenderer() override;
@@ -37,7 +37,7 @@ public:
     // overlay sprites with it); 0 for null.
     unsigned TextureName(const Texture* texture);
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
@@ -57,9 +57,17 @@ private:
     void SetPassUniforms(Program& p);
     void DrawMesh(const GpuMesh& gpu, const DrawMaterial& material, const Matrix4& world);
     void DrawLines(const LineBatch& lines);
+    // The shadow map of shadow_ (its depth texture made or resized as needed).
+    void DrawShadowMap(const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame, const CameraPass& pass);
 
     GlDialect dialect_;
     std::unique_ptr<Program> line_;
+    std::unique_ptr<Program> shadowProgram_, sky_;
+    ShadowPass shadow_;  // this frame's
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    unsigned emptyVao_ = 0;  // the sky's triangle has no vertex data
     std::unordered_map<int, std::unique_ptr<Program>> meshPrograms_;  // by MeshShaderVariant::Key
     // The camera pass being drawn: its uniforms go to each mesh program on first use.
     const RenderFrame* frame_ = nullptr;
@@ -72,7 +80,8 @@ private:
     MeshTracker tracker_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     StaticBatcher batcher_;
-    std::vector<GpuMesh> batches_;
+    std::vector<GpuMesh> batches_;  // one per batcher_.batches(), same order
+    std::vector<std::uint64_t> batchRevisions_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     RenderStats stats_;
     std::uint64_t frames_ = 0;

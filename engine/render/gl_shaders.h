@@ -23,10 +23,13 @@ struct MeshShaderVariant {
     int pointCount = 0;
     bool textured = false;
     bool unlit = false;
+    bool shadowed = false;  // the first directional light is shadowed by the shadow map
 
     // A small number unique to the variant, for keying a table of programs.
     int Key() const {
-        return (((fogMode * 5 + directionalCount) * 9 + pointCount) * 2 + textured) * 2 + unlit;
+        return ((((fogMode * 5 + directionalCount) * 9 + pointCount) * 2 + textured) * 2 + unlit) *
+                   2 +
+               shadowed;
     }
 };
 
@@ -35,6 +38,10 @@ std::string MeshShaderDefines(const MeshShaderVariant& variant);
 
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
+extern const char* const kShadowVertexShader;
+extern const char* const kShadowFragmentShader;
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
 extern const char* const kLineVertexShader;
 extern const char* const kLineFragmentShader;
 

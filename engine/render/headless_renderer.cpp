@@ -8,7 +8,15 @@ namespace korvel {
 void HeadlessRenderer::Render(const RenderFrame& frame) {
     ++frames_;
     stats_ = {};
-    if (batcher_.Update(frame.items)) stats_.meshUploads += static_cast<int>(batcher_.batches().size());
+    if (batcher_.Update(frame)) {
+        // Batches built anew are uploaded; those that survived the regroup keep theirs.
+        std::uint64_t newest = uploadedRevision_;
+        for (const StaticBatch& b : batcher_.batches()) {
+            if (b.revision > uploadedRevision_) ++stats_.meshUploads;
+            newest = std::max(newest, b.revision);
+        }
+        uploadedRevision_ = newest;
+    }
     stats_.staticBatches = static_cast<int>(batcher_.batches().size());
     auto touchTexture = [&](const Texture* t) {
         if (!t) return;
@@ -24,7 +32,9 @@ void HeadlessRenderer::Render(const RenderFrame& frame) {
         if (meshes_.Touch(item.mesh, frames_)) ++stats_.meshUploads;
     }
     passes_.clear();
-    for (int camera : CameraOrder(frame))
+    const std::vector<int> order = CameraOrder(frame);
+    shadow_ = PlanShadow(frame, ShadowCamera(frame, order), batcher_, meshes_, stats_);
+    for (int camera : order)
         passes_.push_back(PlanCamera(frame, camera, batcher_, meshes_, stats_));
     totalMeshUploads_ += stats_.meshUploads;
     lastFrame_ = frame;
@@ -33,8 +43,8 @@ void HeadlessRenderer::Render(const RenderFrame& frame) {
 Image HeadlessRenderer::Capture() {
     if (!lastFrame_) return {};
     const RenderFrame& f = *lastFrame_;
-    Image img = Image::Filled(std::max(1, f.screenWidth), std::max(1, f.screenHeight),
-                              Color::Black());
+    Image img =
+        Image::Filled(std::max(1, f.screenWidth), std::max(1, f.screenHeight), Color::Black());
     for (const CameraPass& pass : passes_) {
         const CameraDesc& c = f.cameras[pass.camera];
         if (c.clear != ClearMode::Color) continue;
@@ -49,7 +59,7 @@ Image HeadlessRenderer::Capture() {
 
 void HeadlessRenderer::ForgetMesh(const Mesh* mesh) {
     meshes_.Forget(mesh);
-    batcher_.Invalidate();
+    batcher_.Forget(mesh);
 }
 
 }  // namespace korvel

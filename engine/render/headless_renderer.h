@@ -14,7 +14,7 @@
 namespace korvel {
 
 class HeadlessRenderer final : public Renderer {
-public:
+  public:
     void Render(const RenderFrame& frame) override;
     Image Capture() override;
     const RenderStats& lastStats() const override { return stats_; }
@@ -25,18 +25,21 @@ public:
     // The last frame rendered (empty before the first) and its camera passes.
     const std::optional<RenderFrame>& lastFrame() const { return lastFrame_; }
     const std::vector<CameraPass>& lastPasses() const { return passes_; }
+    const ShadowPass& lastShadow() const { return shadow_; }
     const StaticBatcher& batcher() const { return batcher_; }
     int totalMeshUploads() const { return totalMeshUploads_; }
 
-private:
+  private:
     MeshTracker meshes_;
     StaticBatcher batcher_;
     std::unordered_map<const Texture*, std::uint32_t> textures_;
     RenderStats stats_;
     std::uint64_t frames_ = 0;
     int totalMeshUploads_ = 0;
+    std::uint64_t uploadedRevision_ = 0;  // newest static batch taken in
     std::optional<RenderFrame> lastFrame_;
     std::vector<CameraPass> passes_;
+    ShadowPass shadow_;
 };
 
 }  // namespace korvel

@@ -1,9 +1,9 @@
 #include "engine/render/image.h"
 
-#include <cmath>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cmath>
 
 #include "engine/core/log.h"
 

@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstring>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace korvel {
 
 namespace {
-glm::mat4 ToGlm(const Matrix4& a) { return glm::make_mat4(a.m); }
+glm::mat4 ToGlm(const Matrix4& a) {
+    return glm::make_mat4(a.m);
+}
 Matrix4 FromGlm(const glm::mat4& g) {
     Matrix4 r;
     std::memcpy(r.m, glm::value_ptr(g), sizeof r.m);
@@ -71,7 +72,9 @@ Matrix4 Matrix4::Inverse() const {
     return FromGlm(glm::inverse(g));
 }
 
-Matrix4 Matrix4::Transpose() const { return FromGlm(glm::transpose(ToGlm(*this))); }
+Matrix4 Matrix4::Transpose() const {
+    return FromGlm(glm::transpose(ToGlm(*this)));
+}
 
 bool Matrix4::operator==(const Matrix4& o) const {
     for (int i = 0; i < 16; ++i)

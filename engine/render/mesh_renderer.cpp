@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/scene/scene.h"
+
 namespace korvel {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
@@ -17,6 +19,11 @@ Material& MeshRenderer::material() {
         own_->SetPath({});
     }
     return *own_;
+}
+
+void MeshRenderer::SetStatic(bool on) {
+    isStatic = on;
+    if (SceneObject* o = objectOrNull()) o->scene().NotifyChanged(*this);
 }
 
 void MeshRenderer::SetSharedMaterial(Material* m) {

@@ -9,8 +9,7 @@ bool MeshTracker::Touch(const Mesh* mesh, std::uint64_t frame) {
     auto [it, added] = entries_.try_emplace(mesh);
     Entry& e = it->second;
     e.lastUsedFrame = frame;
-    bool changed = added || e.version != mesh->version ||
-                   e.vertexCount != mesh->vertices.size() ||
+    bool changed = added || e.version != mesh->version || e.vertexCount != mesh->vertices.size() ||
                    e.indexCount != mesh->triangles.size();
     if (!changed) return false;
     e.version = mesh->version;

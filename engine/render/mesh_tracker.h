@@ -15,7 +15,7 @@ namespace korvel {
 Bounds VertexBounds(const Mesh& mesh);
 
 class MeshTracker {
-public:
+  public:
     struct Entry {
         std::uint32_t version = 0;
         std::size_t vertexCount = 0;
@@ -47,7 +47,7 @@ public:
     }
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     std::unordered_map<const Mesh*, Entry> entries_;
 };
 

@@ -70,7 +70,8 @@ Mesh DoubleSidedQuadMesh(float width, float height) {
     AddFace(m, {0, 0, 0}, {0, 0, 1}, {-width / 2, 0, 0}, {0, height / 2, 0});
     // The back shows the picture mirrored, as a sheet seen from behind would; keep its uv
     // the same as the front's so the sprite is not flipped twice.
-    for (int i = 4; i < 8; ++i) m.uv[static_cast<std::size_t>(i)] = m.uv[static_cast<std::size_t>(7 - i)];
+    for (int i = 4; i < 8; ++i)
+        m.uv[static_cast<std::size_t>(i)] = m.uv[static_cast<std::size_t>(7 - i)];
     return Finished(std::move(m));
 }
 
@@ -147,11 +148,16 @@ Mesh PlaneMesh(float size) {
 
 Mesh PrimitiveMesh(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return BoxMesh();
-        case PrimitiveType::Sphere: return SphereMesh();
-        case PrimitiveType::Cylinder: return CylinderMesh();
-        case PrimitiveType::Plane: return PlaneMesh();
-        case PrimitiveType::None: break;
+        case PrimitiveType::Cube:
+            return BoxMesh();
+        case PrimitiveType::Sphere:
+            return SphereMesh();
+        case PrimitiveType::Cylinder:
+            return CylinderMesh();
+        case PrimitiveType::Plane:
+            return PlaneMesh();
+        case PrimitiveType::None:
+            break;
     }
     return {};
 }

@@ -14,7 +14,7 @@ if(NOT KORVEL_IMGUI_BACKEND_SOURCES OR NOT KORVEL_IMGUI_BACKEND_HEADERS)
 endif()
 
 korvel_library(korvel_render DIRS engine/render engine/window engine/gui engine/effects
-  DEPS korvel_core korvel_widgets korvel_physics PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI)
+  DEPS korvel_core korvel_settings korvel_widgets korvel_physics PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::IMGUI)
 set(korvel_imgui_backends
   ${KORVEL_IMGUI_BACKEND_SOURCES}/imgui_impl_sdl.cpp
   ${KORVEL_IMGUI_BACKEND_SOURCES}/imgui_impl_opengl3.cpp)

@@ -15,8 +15,8 @@ CameraView CameraDesc::View(int screenWidth, int screenHeight) const {
     return Sanitized(v);
 }
 
-DrawItem DrawItem::At(const Mesh* mesh, Vector3 position, const Quaternion& rotation,
-                      Vector3 scale, DrawMaterial material) {
+DrawItem DrawItem::At(const Mesh* mesh, Vector3 position, const Quaternion& rotation, Vector3 scale,
+                      DrawMaterial material) {
     DrawItem item;
     item.mesh = mesh;
     item.material = std::move(material);

@@ -1,4 +1,5 @@
-// The scene's render settings: fog (colour, density, mode) and ambient light, read and written
+// The scene's render settings: fog (colour, density, mode), ambient light, the sky and the
+// sun's shadows (drawn when the graphics quality allows, graphics_quality.h), read and written
 // by components at run time (fog zones blend them) and drawn from the next frame on. A
 // SceneRenderSettings component in a scene file sets them when the scene loads; they go back
 // to the defaults when a scene is cleared for a load and when a render system starts.
@@ -16,6 +17,8 @@ KORVEL_ENUM_NAMES(FogMode, "ExponentialSquared", "Exponential", "Linear");
 struct RenderSettings {
     FogDesc fog;
     Color ambient{0.25f, 0.25f, 0.25f, 1};
+    SkyDesc sky;
+    ShadowDesc shadows;
 
     static RenderSettings& Current();
     static void Reset();
@@ -31,6 +34,12 @@ class SceneRenderSettings : public Component {
     float fogStartDistance = 0;  // metres, Linear only
     float fogEndDistance = 300;
     Color ambientLight{0.25f, 0.25f, 0.25f, 1};
+    bool sky = false;  // a sky dome behind the cameras that clear to a colour
+    Color skyZenithColor{0.22f, 0.42f, 0.78f, 1};
+    Color skyHorizonColor{0.72f, 0.8f, 0.9f, 1};  // with fog on, the fog's colour is used
+    float cloudCover = 0.45f;                     // 0 clear .. 1 overcast
+    bool shadows = false;       // the first directional light casts shadows (quality High)
+    float shadowDistance = 90;  // metres in front of the camera
 
     void OnCreate() override;
     static void Describe(Fields<SceneRenderSettings>& f);

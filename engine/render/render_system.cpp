@@ -1,9 +1,12 @@
 #include "engine/render/render_system.h"
 
+#include <cmath>
+
 #include "engine/core/application.h"
 #include "engine/gui/headless_gui.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/primitive_meshes.h"
 #include "engine/render/render_plan.h"
 #include "engine/render/render_settings.h"
@@ -21,6 +24,7 @@ RenderSystem::RenderSystem(Renderer& renderer, Gui& gui)
     SetCurrentGui(gui_);
     SetRetireListening(true);
     RenderSettings::Reset();
+    Graphics::ReloadQuality();
     TakeDrawnLines();
 }
 
@@ -42,8 +46,12 @@ void RenderSystem::Render(Scene& scene) {
     ForgetRetired();
     frame_.screenWidth = Screen::width();
     frame_.screenHeight = Screen::height();
+    if (!registry_ || registry_->scene() != &scene) {
+        registry_ = std::make_unique<RenderRegistry>(scene);
+        statics_ = StaticSceneKeeper{};
+    }
     std::vector<Camera*> cameras;
-    CollectCameras(scene, frame_, cameras);
+    CollectCameras(*registry_, frame_, cameras);
 
     // Lines drawn so far this frame go through every camera; those drawn after a camera has
     // rendered, through that camera only.
@@ -78,9 +86,11 @@ void RenderSystem::Render(Scene& scene) {
     for (Handle h : handles)
         if (auto* c = static_cast<Camera*>(Registered::Resolve(h)); c && c->isActiveAndEnabled())
             enabled.push_back(c);
-    CollectDrawables(scene, frame_, textures_, *spriteQuad_, Camera::MainOf(enabled));
+    CollectDrawables(*registry_, frame_, textures_, *spriteQuad_, Camera::MainOf(enabled));
+    statics_.Update(*registry_, textures_, frame_);
     widgets_ = BuildWidgetOverlay(
-        scene, {static_cast<float>(frame_.screenWidth), static_cast<float>(frame_.screenHeight)},
+        registry_->WidgetObjects(),
+        {static_cast<float>(frame_.screenWidth), static_cast<float>(frame_.screenHeight)},
         textures_);
     renderer_->Render(frame_);
 }
@@ -104,13 +114,16 @@ void RenderSystem::EndGui(Scene&) {
     gui_->EndPass();
 }
 
-void RenderSystem::EndFrame(Scene&, float) {
+void RenderSystem::EndFrame(Scene&, float unscaledDt) {
+    if (std::isfinite(unscaledDt) && unscaledDt > 0)
+        frame_.sky.time = std::fmod(frame_.sky.time + unscaledDt, 1e5f);
     if (capture_) lastCapture_ = renderer_->Capture();
     if (present_) present_();
 }
 
 void RenderSystem::BeforeSceneClear(Scene&) {
     RenderSettings::Reset();
+    frame_.statics.reset();
 }
 
 }  // namespace korvel

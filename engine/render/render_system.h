@@ -1,8 +1,9 @@
 // The render system: the engine's rendering step. Every frame it collects the scene's
-// cameras, renderers, lights, fog and widgets into a RenderFrame; runs AfterCameraRender on
-// the components of each camera's object, camera by camera in render order, with the lines
-// they draw going to that camera; and hands the frame to the renderer. Around the GUI passes
-// it opens the GUI, draws the widget overlay under the controls, and closes it (with the
+// cameras, renderers, lights, fog and widgets into a RenderFrame from a registry of the live
+// ones (no walk of the scene; static renderers are taken in only when they change); runs
+// AfterCameraRender on the components of each camera's object, camera by camera in render order,
+// with the lines they draw going to that camera; and hands the frame to the renderer. Around the
+// GUI passes it opens the GUI, draws the widget overlay under the controls, and closes it (with the
 // headless GUI, a left mouse press of the frame's input clicks the controls there). At the end of
 // the frame it can keep a capture of the screen, then presents (swaps) through a hook.
 // Works the same with the OpenGL and the headless backends.
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "engine/gui/gui.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_frame.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/widget_overlay.h"
 #include "engine/scene/engine_system.h"
@@ -50,6 +53,9 @@ class RenderSystem final : public EngineSystem {
     Renderer& renderer() { return *renderer_; }
     Gui& gui() { return *gui_; }
     TextureCache& textures() { return textures_; }
+    // Null before the first frame.
+    const RenderRegistry* registry() const { return registry_.get(); }
+    const StaticSceneKeeper& statics() const { return statics_; }
 
   private:
     void ForgetRetired();
@@ -58,6 +64,9 @@ class RenderSystem final : public EngineSystem {
     Gui* gui_;
     TextureCache textures_;
     std::unique_ptr<Mesh> spriteQuad_;
+    // The live render components of the scene being drawn, made at the first frame.
+    std::unique_ptr<RenderRegistry> registry_;
+    StaticSceneKeeper statics_;
     RenderFrame frame_;
     WidgetOverlay widgets_;
     std::function<void()> present_;

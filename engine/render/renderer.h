@@ -11,7 +11,7 @@
 namespace korvel {
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Draws the frame's cameras (in render order) and their lines.

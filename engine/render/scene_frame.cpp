@@ -1,14 +1,15 @@
 #include "engine/render/scene_frame.h"
 
-#include <typeinfo>
-#include <unordered_map>
+#include <cstring>
+#include <optional>
 
+#include "engine/effects/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_renderer.h"
-#include "engine/effects/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/terrain_renderer.h"
@@ -25,10 +26,11 @@ DrawMaterial LookOf(const Material* material, TextureCache& textures) {
     return look;
 }
 
-void CollectCameras(const Scene& scene, RenderFrame& frame, std::vector<Camera*>& cameras) {
+void CollectCameras(const RenderRegistry& registry, RenderFrame& frame,
+                    std::vector<Camera*>& cameras) {
     frame.cameras.clear();
     cameras.clear();
-    for (Camera* c : scene.FindComponentsOfType<Camera>()) {
+    for (Camera* c : registry.Cameras()) {
         if (!c->isActiveAndEnabled()) continue;
         frame.cameras.push_back(c->Desc());
         cameras.push_back(c);
@@ -37,6 +39,18 @@ void CollectCameras(const Scene& scene, RenderFrame& frame, std::vector<Camera*>
 
 namespace {
 
+// The draw item of a mesh renderer, or none when its object holds no mesh to draw.
+std::optional<DrawItem> ItemOf(const MeshRenderer& r, TextureCache& textures) {
+    const MeshHolder* holder = r.object().GetComponent<MeshHolder>();
+    if (!holder || holder->mesh.vertices.empty()) return std::nullopt;
+    const Placement& p = r.placement();
+    DrawItem item = DrawItem::At(&holder->mesh, p.position(), p.rotation(), p.lossyScale(),
+                                 LookOf(r.drawnMaterial(), textures));
+    item.layer = r.object().layer();
+    item.isStatic = r.isStatic;
+    return item;
+}
+
 struct Collector {
     RenderFrame& frame;
     TextureCache& textures;
@@ -44,14 +58,7 @@ struct Collector {
     const Camera* mainCamera;
 
     void Add(const MeshRenderer& r) {
-        const MeshHolder* holder = r.object().GetComponent<MeshHolder>();
-        if (!holder || holder->mesh.vertices.empty()) return;
-        const Placement& p = r.placement();
-        DrawItem item = DrawItem::At(&holder->mesh, p.position(), p.rotation(), p.lossyScale(),
-                                     LookOf(r.drawnMaterial(), textures));
-        item.layer = r.object().layer();
-        item.isStatic = r.isStatic;
-        frame.items.push_back(std::move(item));
+        if (auto item = ItemOf(r, textures)) frame.items.push_back(std::move(*item));
     }
     void Add(TerrainRenderer& t) {
         const Mesh& mesh = t.UpdatedMesh();
@@ -99,51 +106,88 @@ struct Collector {
             frame.items.push_back(std::move(item));
         }
     }
-    // What a component type draws, worked out once per type: a type test on every component
-    // of the scene every frame would cost more than the drawing it finds.
-    enum class Kind { None, Mesh, Sprite, Terrain, Particles, Light };
-    static Kind KindOf(Component& c) {
-        static std::unordered_map<const std::type_info*, Kind> kinds;
-        const std::type_info* type = &typeid(c);
-        auto it = kinds.find(type);
-        if (it != kinds.end()) return it->second;
-        Kind kind = Kind::None;
-        if (dynamic_cast<MeshRenderer*>(&c)) kind = Kind::Mesh;
-        else if (dynamic_cast<SpriteRenderer*>(&c)) kind = Kind::Sprite;
-        else if (dynamic_cast<TerrainRenderer*>(&c)) kind = Kind::Terrain;
-        else if (dynamic_cast<ParticleRenderer*>(&c)) kind = Kind::Particles;
-        else if (dynamic_cast<Light*>(&c)) kind = Kind::Light;
-        kinds.emplace(type, kind);
-        return kind;
-    }
     void Add(Component& c) {
-        switch (KindOf(c)) {
-            case Kind::Mesh: return Add(static_cast<MeshRenderer&>(c));
-            case Kind::Sprite: return Add(static_cast<SpriteRenderer&>(c));
-            case Kind::Terrain: return Add(static_cast<TerrainRenderer&>(c));
-            case Kind::Particles: return Add(static_cast<ParticleRenderer&>(c));
-            case Kind::Light: frame.lights.push_back(static_cast<Light&>(c).Desc()); return;
-            case Kind::None: return;
-        }
+        if (auto* m = ComponentAs<MeshRenderer>(c)) return Add(*m);
+        if (auto* sprite = ComponentAs<SpriteRenderer>(c)) return Add(*sprite);
+        if (auto* t = ComponentAs<TerrainRenderer>(c)) return Add(*t);
+        if (auto* p = ComponentAs<ParticleRenderer>(c)) return Add(*p);
     }
 };
 
 }  // namespace
 
-void CollectDrawables(const Scene& scene, RenderFrame& frame, TextureCache& textures,
+void CollectDrawables(RenderRegistry& registry, RenderFrame& frame, TextureCache& textures,
                       const Mesh& spriteQuad, const Camera* mainCamera) {
     frame.items.clear();
     frame.lights.clear();
-    // One walk over the scene, in scene order, for every kind of renderer and light.
     Collector collect{frame, textures, spriteQuad, mainCamera};
-    for (SceneObject* o : scene.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (c->isActiveAndEnabled()) collect.Add(*c);
+    std::vector<Component*> nowStatic;
+    for (Component* c : registry.drawables()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* m = ComponentAs<MeshRenderer>(*c); m && m->isStatic) {
+            nowStatic.push_back(c);  // marked by hand: drawn with the static ones from now on
+            continue;
+        }
+        collect.Add(*c);
     }
+    for (Component* c : nowStatic) registry.OnComponentChanged(*c);
+    for (Component* c : registry.lights())
+        if (c && c->isActiveAndEnabled()) frame.lights.push_back(static_cast<Light&>(*c).Desc());
     const RenderSettings& settings = RenderSettings::Current();
     frame.fog = settings.fog;
     frame.ambient = settings.ambient;
+    const float clock = frame.sky.time;
+    frame.sky = settings.sky;
+    frame.sky.time = clock;  // kept by the render system
+    const GraphicsQuality quality = Graphics::Quality();
+    frame.shadows = settings.shadows;
+    frame.shadows.enabled = settings.shadows.enabled && Graphics::ShadowsAllowed(quality);
+    frame.maxPointLights = Graphics::MaxPointLights(quality);
+}
+
+void StaticSceneKeeper::Rebuild(RenderRegistry& registry, TextureCache& textures) {
+    auto scene = std::make_shared<StaticScene>();
+    sources_.clear();
+    versions_.clear();
+    for (Component* c : registry.statics()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto& r = static_cast<MeshRenderer&>(*c);
+        auto item = ItemOf(r, textures);
+        if (!item) continue;
+        versions_.push_back(item->mesh->version);
+        sources_.push_back(&r);
+        scene->items.push_back(std::move(*item));
+    }
+    scene->version = nextVersion_++;
+    current_ = std::move(scene);
+    cursor_ = 0;
+    ++rebuilds_;
+}
+
+void StaticSceneKeeper::Update(RenderRegistry& registry, TextureCache& textures,
+                               RenderFrame& frame) {
+    bool stale = !current_ || registry.staticChanges() != registryChanges_;
+    if (!stale && Mesh::Changes() != meshChanges_) {
+        for (std::size_t i = 0; i < versions_.size() && !stale; ++i)
+            stale = current_->items[i].mesh->version != versions_[i];
+    }
+    // A few renderers a frame, round the set: still static, same mesh, look and placement?
+    for (std::size_t n = 0; !stale && n < kChecksPerFrame && n < sources_.size(); ++n) {
+        cursor_ = (cursor_ + 1) % sources_.size();
+        const MeshRenderer& r = *sources_[cursor_];
+        const DrawItem& was = current_->items[cursor_];
+        auto now = ItemOf(r, textures);
+        stale = !r.isStatic || !now || now->mesh != was.mesh ||
+                now->mesh->version != versions_[cursor_] || now->layer != was.layer ||
+                !now->material.SameLook(was.material) ||
+                std::memcmp(now->world.m, was.world.m, sizeof was.world.m) != 0;
+    }
+    if (stale) {
+        registryChanges_ = registry.staticChanges();
+        Rebuild(registry, textures);
+    }
+    meshChanges_ = Mesh::Changes();
+    frame.statics = current_;
 }
 
 }  // namespace korvel

@@ -67,53 +67,140 @@ long ChunkOf(float coordinate, float chunkSize) {
 
 }  // namespace
 
-bool StaticBatcher::Update(const std::vector<DrawItem>& items) {
-    Fingerprint f;
-    for (const DrawItem& item : items) {
-        if (!item.isStatic || !item.mesh) continue;
-        f.Value(item.mesh);
-        f.Value(item.mesh->version);
-        f.Value(item.mesh->vertices.size());
-        f.Value(item.mesh->triangles.size());
-        f.Bytes(item.world.m, sizeof item.world.m);
-        AddColor(f, item.material.color);
-        f.Value(item.material.texture);
-        f.Value(item.material.unlit);
-        f.Value(item.layer);
-    }
-    if (valid_ && f.h == signature_) return false;
-    signature_ = f.h;
-    valid_ = true;
-    ++generation_;
-    batches_.clear();
+void StaticBatcher::Invalidate() {
+    valid_ = false;
+    chunks_.clear();
+    batched_.clear();
+    meshInfo_.clear();
+}
 
-    // Key: look, layer, chunk. Materials are compared by look, so equal looks share a batch.
-    using Key = std::tuple<float, float, float, float, const Texture*, bool, int, long, long>;
-    std::map<Key, std::size_t> index;
-    for (const DrawItem& item : items) {
-        if (!item.isStatic || !item.mesh || item.mesh->triangles.empty()) continue;
-        if (!item.mesh->IsValid()) continue;
-        const DrawMaterial& m = item.material;
-        Vector3 center = TransformBounds(VertexBounds(*item.mesh), item.world).center;
-        long cx = ChunkOf(center.x, chunkSize_), cz = ChunkOf(center.z, chunkSize_);
-        Key key{m.color.r, m.color.g, m.color.b, m.color.a, m.texture, m.unlit, item.layer, cx, cz};
-        auto [it, added] = index.try_emplace(key, batches_.size());
-        if (added) {
-            StaticBatch batch;
-            batch.material = m;
-            batch.layer = item.layer;
-            batch.mesh.name = "static batch";
-            batches_.push_back(std::move(batch));
+void StaticBatcher::Forget(const Mesh* mesh) {
+    meshInfo_.erase(mesh);
+    if (!batched_.count(mesh)) return;  // in no chunk: most meshes forgotten are dynamic ones
+    for (auto& [key, chunk] : chunks_)
+        if (std::binary_search(chunk.meshes.begin(), chunk.meshes.end(), mesh)) {
+            chunk.fingerprint = 0;  // never a real fingerprint's match: regrouped
+            valid_ = false;
         }
-        StaticBatch& batch = batches_[it->second];
-        AppendTransformed(batch.mesh, *item.mesh, item.world);
-        ++batch.itemCount;
+}
+
+const StaticBatcher::MeshInfo& StaticBatcher::Info(const Mesh& mesh) {
+    MeshInfo& info = meshInfo_[&mesh];
+    if (info.version != mesh.version || info.vertices != mesh.vertices.size() ||
+        info.indices != mesh.triangles.size() || (info.vertices == 0 && info.indices == 0)) {
+        info.version = mesh.version;
+        info.vertices = mesh.vertices.size();
+        info.indices = mesh.triangles.size();
+        info.drawable = !mesh.triangles.empty() && mesh.IsValid();
+        info.bounds = VertexBounds(mesh);
     }
-    for (StaticBatch& b : batches_) {
-        b.mesh.RecalculateBounds();
-        b.mesh.version = static_cast<std::uint32_t>(generation_);
+    return info;
+}
+
+namespace {
+
+void AddItem(Fingerprint& f, const DrawItem& item) {
+    f.Value(item.mesh);
+    f.Value(item.mesh->version);
+    f.Value(item.mesh->vertices.size());
+    f.Value(item.mesh->triangles.size());
+    f.Bytes(item.world.m, sizeof item.world.m);
+    AddColor(f, item.material.color);
+    f.Value(item.material.texture);
+    f.Value(item.material.unlit);
+    f.Value(item.layer);
+}
+
+}  // namespace
+
+bool StaticBatcher::Update(const RenderFrame& frame) {
+    const StaticScene* statics = frame.statics.get();
+    Fingerprint legacy;
+    for (const DrawItem& item : frame.items)
+        if (item.isStatic && item.mesh) AddItem(legacy, item);
+    if (statics && statics->version == 0)
+        for (const DrawItem& item : statics->items)
+            if (item.mesh) AddItem(legacy, item);
+    if (valid_ && legacy.h == legacy_ && statics == statics_ &&
+        (!statics || statics->version == staticsVersion_))
+        return false;
+    legacy_ = legacy.h;
+    statics_ = statics;
+    staticsVersion_ = statics ? statics->version : 0;
+    valid_ = true;
+
+    // The static items chunk by chunk, each chunk with its fingerprint.
+    struct Group {
+        Fingerprint f;
+        std::vector<const DrawItem*> items;
+    };
+    std::map<std::pair<long, long>, Group> groups;
+    auto take = [&](const DrawItem& item) {
+        if (!item.isStatic || !item.mesh) return;
+        const MeshInfo& info = Info(*item.mesh);
+        if (!info.drawable) return;
+        Vector3 center = TransformBounds(info.bounds, item.world).center;
+        Group& g = groups[{ChunkOf(center.x, chunkSize_), ChunkOf(center.z, chunkSize_)}];
+        AddItem(g.f, item);
+        g.items.push_back(&item);
+    };
+    for (const DrawItem& item : frame.items) take(item);
+    if (statics)
+        for (const DrawItem& item : statics->items) take(item);
+
+    std::vector<StaticBatch> old = std::move(batches_);
+    batches_.clear();
+    std::map<std::pair<long, long>, Chunk> chunks;
+    bool changed = groups.size() != chunks_.size();
+    for (auto& [key, group] : groups) {
+        Chunk chunk;
+        chunk.fingerprint = group.f.h;
+        chunk.first = batches_.size();
+        auto before = chunks_.find(key);
+        if (before != chunks_.end() && before->second.fingerprint == group.f.h) {
+            // Unchanged: its batches move over as they are.
+            for (std::size_t i = 0; i < before->second.count; ++i)
+                batches_.push_back(std::move(old[before->second.first + i]));
+            chunk.meshes = std::move(before->second.meshes);
+        } else {
+            changed = true;
+            // Materials are compared by look, so equal looks share a batch.
+            using Key = std::tuple<float, float, float, float, const Texture*, bool, int>;
+            std::map<Key, std::size_t> index;
+            for (const DrawItem* item : group.items) {
+                const DrawMaterial& m = item->material;
+                Key k{m.color.r, m.color.g, m.color.b, m.color.a, m.texture, m.unlit, item->layer};
+                auto [it, added] = index.try_emplace(k, batches_.size());
+                if (added) {
+                    StaticBatch batch;
+                    batch.material = m;
+                    batch.layer = item->layer;
+                    batch.mesh.name = "static batch";
+                    batch.revision = nextRevision_++;
+                    batches_.push_back(std::move(batch));
+                }
+                StaticBatch& batch = batches_[it->second];
+                AppendTransformed(batch.mesh, *item->mesh, item->world);
+                ++batch.itemCount;
+                chunk.meshes.push_back(item->mesh);
+            }
+            for (std::size_t i = chunk.first; i < batches_.size(); ++i) {
+                batches_[i].mesh.RecalculateBounds();
+                batches_[i].mesh.version = static_cast<std::uint32_t>(batches_[i].revision);
+            }
+            std::sort(chunk.meshes.begin(), chunk.meshes.end());
+            chunk.meshes.erase(std::unique(chunk.meshes.begin(), chunk.meshes.end()),
+                               chunk.meshes.end());
+        }
+        chunk.count = batches_.size() - chunk.first;
+        chunks.emplace(key, std::move(chunk));
     }
-    return true;
+    chunks_ = std::move(chunks);
+    batched_.clear();
+    for (const auto& [key, chunk] : chunks_)
+        batched_.insert(chunk.meshes.begin(), chunk.meshes.end());
+    if (changed) ++generation_;
+    return changed;
 }
 
 }  // namespace korvel

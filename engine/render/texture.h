@@ -13,7 +13,7 @@ namespace korvel {
 
 struct Texture {
     std::string name;
-    Image image;  // rows top to bottom; texture coordinate (0, 0) is the bottom left
+    Image image;         // rows top to bottom; texture coordinate (0, 0) is the bottom left
     bool smooth = true;  // linear filtering; false for crisp pixel art
     // Some texel is not fully opaque: what it textures draws blended (sprite cut-outs), so
     // clear texels leave no mark. Set by whoever fills the image (see MarkTransparency).

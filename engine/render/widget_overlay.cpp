@@ -77,9 +77,14 @@ std::string WidgetOverlay::WidgetAt(Vector2 p) const {
 }
 
 WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCache& textures) {
+    return BuildWidgetOverlay(scene.objects(), screen, textures);
+}
+
+WidgetOverlay BuildWidgetOverlay(const std::vector<SceneObject*>& objects, Vector2 screen,
+                                 TextureCache& textures) {
     WidgetOverlay out;
     Overlay2D& ov = out.overlay;
-    for (SceneObject* o : scene.objects()) {
+    for (SceneObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
         const std::size_t before = ov.items.size();
         Rect rect = WidgetRect(*o, screen);

@@ -33,6 +33,9 @@ struct WidgetOverlay {
 Rect WidgetRect(const SceneObject& object, Vector2 screen);
 
 WidgetOverlay BuildWidgetOverlay(const Scene& scene, Vector2 screen, TextureCache& textures);
+// The same over the given objects only (those with widgets, in scene order).
+WidgetOverlay BuildWidgetOverlay(const std::vector<SceneObject*>& objects, Vector2 screen,
+                                 TextureCache& textures);
 
 // Slider look: track, filled part and handle.
 inline constexpr Color kSliderTrack{0.15f, 0.15f, 0.15f, 0.85f};

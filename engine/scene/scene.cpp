@@ -12,6 +12,8 @@ Scene::Scene() = default;
 Scene::~Scene() {
     // Tear down without callbacks into components that may already be half gone.
     ++suspended_;
+    for (SceneListener* l : std::vector<SceneListener*>(listeners_)) l->OnSceneGone();
+    listeners_.clear();
     sequences_.Clear();
     for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
         if (*it) (*it)->destroyed_ = true;
@@ -46,6 +48,10 @@ void Scene::MarkTemplate(SceneObject& o) {
 void Scene::Attached(Component& c) {
     c.slot_ = dispatch_.size();
     dispatch_.push_back(&c);
+    for (int l = 0; l < Component::kCallbackLists; ++l) {
+        c.callSlot_[l] = calls_[l].size();
+        calls_[l].push_back(&c);
+    }
     Refresh(c);
 }
 
@@ -217,6 +223,11 @@ void Scene::KillComponent(Component& c) {
         dispatch_[c.slot_] = nullptr;
         ++dead_;
     }
+    for (int l = 0; l < Component::kCallbackLists; ++l)
+        if (c.callSlot_[l] < calls_[l].size() && calls_[l][c.callSlot_[l]] == &c) {
+            calls_[l][c.callSlot_[l]] = nullptr;
+            ++callHoles_[l];
+        }
 }
 
 void Scene::DestroyAtOnce(Component& c) {
@@ -278,6 +289,7 @@ void Scene::Compact() {
     if (dead_ < 64 || dead_ * 2 < dispatch_.size() + owned_.size()) return;
     std::erase(dispatch_, nullptr);
     for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->slot_ = i;
+    for (int l = 0; l < Component::kCallbackLists; ++l) CompactCalls(l);
     std::erase_if(owned_, [](const auto& p) { return !p; });
     for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->slot_ = i;
     dead_ = 0;
@@ -297,6 +309,33 @@ void Scene::Clear(bool keepSurvivors) {
 
 void Scene::RemoveListener(SceneListener* l) {
     std::erase(listeners_, l);
+}
+
+void Scene::NotifyChanged(Component& c) {
+    if (!c.live_) return;
+    for (SceneListener* l : listeners_) l->OnComponentChanged(c);
+}
+
+bool Scene::CreationLess(const SceneObject& a, const SceneObject& b) {
+    return a.slot_ < b.slot_;
+}
+
+bool Scene::HierarchyLess(const SceneObject& a, const SceneObject& b) const {
+    if (&a == &b) return false;
+    auto chain = [](const SceneObject& o) {
+        std::vector<const SceneObject*> up;
+        for (const SceneObject* x = &o; x; x = x->parent_) up.push_back(x);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const auto ca = chain(a), cb = chain(b);
+    if (ca[0] != cb[0]) return ca[0]->slot_ < cb[0]->slot_;
+    std::size_t i = 1;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return true;   // a is an ancestor of b
+    if (i == cb.size()) return false;  // b is an ancestor of a
+    const auto& kids = ca[i - 1]->children_;
+    return std::find(kids.begin(), kids.end(), ca[i]) < std::find(kids.begin(), kids.end(), cb[i]);
 }
 
 // ---- searches ----
@@ -389,25 +428,48 @@ void Scene::DispatchBeforeFirstFrame() {
     }
 }
 
-#define KORVEL_DISPATCH(Method, Callback)                             \
-    void Scene::Method() {                                            \
-        std::size_t n = dispatch_.size();                             \
-        for (std::size_t i = 0; i < n && i < dispatch_.size(); ++i) { \
-            Component* c = dispatch_[i];                              \
-            if (!c || !c->live_ || !c->started_) continue;            \
-            try {                                                     \
-                c->Callback();                                        \
-            } catch (const std::exception& e) {                       \
-                ReportFailure(*c, #Callback, e.what());               \
-            }                                                         \
-        }                                                             \
-    }
+void Scene::CompactCalls(int list) {
+    auto& calls = calls_[list];
+    std::erase(calls, nullptr);
+    for (std::size_t i = 0; i < calls.size(); ++i) calls[i]->callSlot_[list] = i;
+    callHoles_[list] = 0;
+}
 
-KORVEL_DISPATCH(DispatchPhysicsStep, PhysicsStep)
-KORVEL_DISPATCH(DispatchEveryFrame, EveryFrame)
-KORVEL_DISPATCH(DispatchAfterUpdate, AfterUpdate)
-KORVEL_DISPATCH(DispatchGuiPass, GuiPass)
-#undef KORVEL_DISPATCH
+template <typename F>
+void Scene::DispatchList(int list, const char* callback, F call) {
+    auto& calls = calls_[list];
+    if (callHoles_[list] >= 64 && callHoles_[list] * 2 > calls.size()) CompactCalls(list);
+    const unsigned skip = 1u << list;
+    std::size_t n = calls.size();
+    for (std::size_t i = 0; i < n && i < calls.size(); ++i) {
+        Component* c = calls[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& e) {
+            ReportFailure(*c, callback, e.what());
+        }
+        // Not overridden: never called again. (A component destroyed by its own callback has
+        // already left the list.)
+        if (i < calls.size() && calls[i] == c && (c->skips_ & skip)) {
+            calls[i] = nullptr;
+            ++callHoles_[list];
+        }
+    }
+}
+
+void Scene::DispatchPhysicsStep() {
+    DispatchList(Component::kPhysicsStepList, "PhysicsStep", [](Component& c) { c.PhysicsStep(); });
+}
+void Scene::DispatchEveryFrame() {
+    DispatchList(Component::kEveryFrameList, "EveryFrame", [](Component& c) { c.EveryFrame(); });
+}
+void Scene::DispatchAfterUpdate() {
+    DispatchList(Component::kAfterUpdateList, "AfterUpdate", [](Component& c) { c.AfterUpdate(); });
+}
+void Scene::DispatchGuiPass() {
+    DispatchList(Component::kGuiPassList, "GuiPass", [](Component& c) { c.GuiPass(); });
+}
 
 SequenceRunner::Guard Scene::SequenceGuard() {
     return [this](Handle owner, const std::string& n, Sequence& s) {

@@ -23,6 +23,11 @@ class SceneListener {
     virtual ~SceneListener() = default;
     virtual void OnComponentLive(Component&) {}
     virtual void OnComponentDead(Component&) {}
+    // A live component changed in a way its listeners keep (a renderer or collider marked
+    // static or not); see Scene::NotifyChanged.
+    virtual void OnComponentChanged(Component&) {}
+    // The scene is being destroyed: forget it (no callbacks are made for its components).
+    virtual void OnSceneGone() {}
 };
 
 class Scene {
@@ -104,6 +109,12 @@ class Scene {
     // Steps a sequence of a component under the error policy.
     SequenceRunner::Guard SequenceGuard();
     void AddListener(SceneListener* l) { listeners_.push_back(l); }
+    // Tells the listeners that a live component changed what they keep of it.
+    void NotifyChanged(Component& c);
+    // Scene order: the order of objects(), parents before children, siblings in order.
+    bool HierarchyLess(const SceneObject& a, const SceneObject& b) const;
+    // Creation order of objects (the order of searches).
+    static bool CreationLess(const SceneObject& a, const SceneObject& b);
     void RemoveListener(SceneListener* l);
 
     // ---- used by SceneObject and Component ----
@@ -122,6 +133,13 @@ class Scene {
 
     std::vector<std::unique_ptr<SceneObject>> owned_;  // creation order; null where destroyed
     std::vector<Component*> dispatch_;                 // null where destroyed
+    // Per-frame callback lists in dispatch order: null where destroyed or where the
+    // component turned out not to override the callback.
+    std::vector<Component*> calls_[Component::kCallbackLists];
+    std::size_t callHoles_[Component::kCallbackLists] = {};
+    void CompactCalls(int list);
+    template <typename F>
+    void DispatchList(int list, const char* callback, F call);
     std::vector<Handle> pendingStart_;
     // Components whose state changed while callbacks were suspended, refreshed on resume.
     std::vector<Handle> heldBack_;

@@ -1,5 +1,6 @@
 #include "packages/vehicle/register_vehicle_components.h"
 
+#include "packages/vehicle/car_model.h"
 #include "packages/vehicle/vehicle_audio.h"
 #include "packages/vehicle/vehicle_camera.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -10,6 +11,7 @@ void RegisterVehicleComponents() {
     ComponentTypes::Register<VehicleController>("VehicleController");
     ComponentTypes::Register<VehicleCamera>("VehicleCamera");
     ComponentTypes::Register<VehicleAudio>("VehicleAudio");
+    ComponentTypes::Register<CarModel>("CarModel");
 }
 
 }  // namespace korvel

@@ -10,7 +10,7 @@
 namespace korvel {
 
 class VehicleAudio : public Component {
-public:
+  public:
     List<float> gearTopSpeeds{7, 14, 22, 32, 45};  // m/s at the top of each gear, rising
     float minPitch = 0.8f;                         // engine pitch at the bottom of a gear
     float maxPitch = 2.0f;                         // and at its top
@@ -23,7 +23,7 @@ public:
     void EveryFrame() override;
     static void Describe(Fields<VehicleAudio>& f);
 
-private:
+  private:
     int gear_ = 0;
     float pitch_ = 1;
 };

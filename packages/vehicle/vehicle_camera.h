@@ -10,7 +10,7 @@
 namespace korvel {
 
 class VehicleCamera : public Component {
-public:
+  public:
     Ref<SceneObject> target;       // follow target ("targetSmoothFollow")
     Ref<SceneObject> fixedAnchor;  // inside-view anchor ("targetFixedPosition")
     bool useFixedAnchor = false;

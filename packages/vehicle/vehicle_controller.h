@@ -33,7 +33,7 @@ public:
     float trackWidth = 1.5f;  // m between left and right wheels
     float wheelHeight = 0;    // m, suspension tops above the object's origin
 
-    bool playerInput = true;  // false: a follower drives the car through Drive
+    bool playerInput = true;    // false: a follower drives the car through Drive
     bool tiltSteering = false;  // the player steers by tilting the device ("Tilt" axis)
 
     // Driving inputs: throttle -1..1 (negative: brake while rolling forward, then reverse),
@@ -59,12 +59,12 @@ public:
     void OnDisabled() override;
     static void Describe(Fields<VehicleController>& f);
 
-protected:
+  protected:
     // Point-mass model, used without a physics body.
     float speed_ = 0;
     float steer_ = 0;  // the wheels' turn as a fraction of maxSteerAngle
 
-private:
+  private:
     // Finds the chassis body; (re)builds the raycast vehicle on it when it changed.
     RaycastVehicle* Attach();
     void Apply(RaycastVehicle& vehicle);

@@ -267,9 +267,12 @@ TEST_F(SceneRender, SceneFilesNameTheRenderComponents) {
     EXPECT_EQ(f.fog.mode, FogMode::Linear);
     EXPECT_EQ(f.fog.end, 90);
     EXPECT_EQ(f.ambient, Color(0.5f, 0.5f, 0.5f, 1));
-    ASSERT_EQ(f.items.size(), 1u);
-    EXPECT_TRUE(f.items[0].isStatic);
-    EXPECT_EQ(f.items[0].mesh->vertices.size(), 4u);
+    // The static ground is drawn from the frame's static scene, not its per-frame items.
+    EXPECT_TRUE(f.items.empty());
+    ASSERT_TRUE(f.statics);
+    ASSERT_EQ(f.statics->items.size(), 1u);
+    EXPECT_TRUE(f.statics->items[0].isStatic);
+    EXPECT_EQ(f.statics->items[0].mesh->vertices.size(), 4u);
     EXPECT_EQ(renderer.lastStats().staticBatches, 1);
     Json dump = DumpScene(engine.scene());
     EXPECT_NE(dump.dump().find("\"clearFlags\":\"DepthOnly\""), std::string::npos);

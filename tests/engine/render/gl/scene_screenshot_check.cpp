@@ -5,6 +5,8 @@
 
 #include "engine/component_api.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_quality.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_objects.h"
@@ -13,9 +15,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/widget_overlay.h"
 #include "engine/render/world_lines.h"
+#include "engine/settings/settings_store.h"
 #include "engine/widgets/widgets.h"
 #include "engine/window/window_system.h"
 #include "tests/engine/render/gl/gl_screen.h"
+#include "tests/engine/settings/temp_folder.h"
 
 namespace korvel {
 namespace {
@@ -92,6 +96,44 @@ TEST_F(GlScene, SceneFogShowsItsColourAtTheFarPlaneAndFollowsRunTimeChanges) {
     Image changed = Shot("scene_fog_changed");
     EXPECT_TRUE(Near(AtScreenPoint(changed, far), fog.color))
         << Describe(AtScreenPoint(changed, far));
+}
+
+// The sun's shadow: a box on the ground seen from above casts a shadow away from the sun that
+// is darker than the lit ground beside it; with the quality set low there is none. The sky
+// fills what no object covers, bluer towards the zenith.
+TEST_F(GlScene, TheSunCastsShadowsAtHighQualityAndTheSkyFillsTheBackground) {
+    Camera& cam = AddCamera("Main Camera", {0, 12, -25});
+    cam.placement().SetEulerAngles({25, 0, 0});  // the top of the picture above the horizon
+    SceneObject& sun = engine.scene().CreateObject("Sun");
+    sun.placement().SetEulerAngles({55, 90, 0});  // travelling down and towards +x
+    sun.AddComponent<Light>().intensity = 1;
+    RenderSettings::Current().ambient = {0.3f, 0.3f, 0.3f, 1};
+    RenderSettings::Current().shadows.enabled = true;
+    RenderSettings::Current().sky.enabled = true;
+    SceneObject& ground = AddBox("Ground", {0, -0.5f, 0}, {40, 1, 40}, {0.6f, 0.6f, 0.6f, 1});
+    ground.RequireComponent<MeshRenderer>().SetStatic(true);
+    AddBox("Tower", {0, 2, 0}, {2, 4, 2}, Color::Red());
+    // The shadow falls to the right of the tower (+x), the ground left of it is lit.
+    const Vector3 shade = cam.WorldToScreenPoint({2.3f, 0, 0});
+    const Vector3 lit = cam.WorldToScreenPoint({-2.3f, 0, 0});
+
+    test_support::TempFolder settings;  // the quality is stored; not in the user's folder
+    SettingsStore::SetFolder(settings.path());
+    Graphics::SetQuality(GraphicsQuality::High);
+    Image high = Shot("scene_shadow_high");
+    const float inShade = AtScreenPoint(high, shade).g, inSun = AtScreenPoint(high, lit).g;
+    EXPECT_LT(inShade, inSun * 0.7f)
+        << Describe(AtScreenPoint(high, shade)) << Describe(AtScreenPoint(high, lit));
+    // The sky at the top of the picture: blue, deeper than nearer the horizon.
+    Color zenith = high.At(kWidth / 2, 2), horizon = high.At(kWidth / 2, kHeight / 10);
+    EXPECT_GT(zenith.b, zenith.r + 0.1f) << Describe(zenith);
+    EXPECT_GT(zenith.b - zenith.r, horizon.b - horizon.r) << Describe(zenith) << Describe(horizon);
+
+    Graphics::SetQuality(GraphicsQuality::Low);
+    Image low = Shot("scene_shadow_low");
+    EXPECT_NEAR(AtScreenPoint(low, shade).g, AtScreenPoint(low, lit).g, 0.03f);
+    SettingsStore::SetFolder({});
+    Graphics::ReloadQuality();
 }
 
 TEST_F(GlScene, SwitchingCameraObjectsChangesThePicture) {
