@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
                     f.farthest, f.errors);
         if (!f.firstError.empty()) std::printf("  first error: %s\n", f.firstError.c_str());
         bool ok = f.frames > 0 && f.badPlacements == 0;
-        if (!kSanitized && growth > 5.0) ok = false;
+        // Growth beyond 5 % fails, unless it is under 1 MiB (allocator slack after a reload
+        // in a short run; a leak over an hour is far more).
+        if (!kSanitized && growth > 5.0 && f.rssEnd - f.rssWarm > 1024) ok = false;
         // Frame time flat: the last tenth no slower than twice the first tenth after warm-up
         // (plus a little, for frames too short to time well on a busy machine).
         if (!kSanitized && f.frameMsLate > 2.0 * f.frameMsEarly + 0.2) ok = false;
