@@ -154,7 +154,10 @@ void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
         cells.push_back(cell);
     }
     runtimeCycles = newCycles;
-    for (GraphCell* cell : made) cell->UpdateCell();
+    for (GraphCell* cell : made) {
+        if (prepareCell) prepareCell(*cell);
+        cell->UpdateCell();
+    }
 }
 
 void TesmoGraph::UpdateRoadCell(const TesmoRoad& road) {

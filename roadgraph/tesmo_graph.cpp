@@ -62,7 +62,13 @@ TesmoGraph::TesmoGraph(const TesmoGraph& other)
       dSnap(other.dSnap),
       slopeHeight(other.slopeHeight),
       lotDeviance(other.lotDeviance),
-      useStopSigns(other.useStopSigns) {}
+      useStopSigns(other.useStopSigns),
+      downtownPrefabs(other.downtownPrefabs),
+      industrialPrefabs(other.industrialPrefabs),
+      residentialPrefabs(other.residentialPrefabs),
+      clutterObjectsPrefabs(other.clutterObjectsPrefabs),
+      pathLightPrefab(other.pathLightPrefab),
+      stopSignPrefab(other.stopSignPrefab) {}
 
 TesmoGraph::~TesmoGraph() = default;
 
@@ -87,6 +93,19 @@ void TesmoGraph::InitilizeGraph() {
         nodeHolder = holder("NodeHolder");
         nodePrefab = Resources::Load<ObjectTemplate>("TesmoResources/NodePrefab");
     }
+    // City generation's templates.
+    auto fill = [](List<Ref<ObjectTemplate>>& list, const char* folder) {
+        if (!list.empty()) return;
+        for (ObjectTemplate* t : Resources::LoadAll<ObjectTemplate>(folder)) list.push_back(t);
+    };
+    fill(downtownPrefabs, "TesmoResources/DownTownPrefabs");
+    fill(industrialPrefabs, "TesmoResources/IndustrialPrefabs");
+    fill(residentialPrefabs, "TesmoResources/ResidentialPrefabs");
+    fill(clutterObjectsPrefabs, "TesmoResources/ClutterPrefabs");
+    if (!pathLightPrefab)
+        pathLightPrefab = Resources::Load<ObjectTemplate>("TesmoResources/PathLight");
+    if (!stopSignPrefab)
+        stopSignPrefab = Resources::Load<ObjectTemplate>("TesmoResources/StopSign");
 }
 
 // ---- nodes ----
@@ -408,6 +427,12 @@ void TesmoGraph::Describe(Fields<TesmoGraph>& f) {
         .Field("devAngle", &TesmoGraph::devAngle)
         .Field("dSnap", &TesmoGraph::dSnap)
         .Field("slopeHeight", &TesmoGraph::slopeHeight)
+        .Field("downtownPrefabs", &TesmoGraph::downtownPrefabs)
+        .Field("industrialPrefabs", &TesmoGraph::industrialPrefabs)
+        .Field("residentialPrefabs", &TesmoGraph::residentialPrefabs)
+        .Field("clutterObjectsPrefabs", &TesmoGraph::clutterObjectsPrefabs)
+        .Field("pathLightPrefab", &TesmoGraph::pathLightPrefab)
+        .Field("stopSignPrefab", &TesmoGraph::stopSignPrefab)
         .Field("lotDeviance", &TesmoGraph::lotDeviance)
         .Field("useStopSigns", &TesmoGraph::useStopSigns)
         .Operation("ClearGraph", &TesmoGraph::ClearGraph)

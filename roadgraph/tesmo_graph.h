@@ -13,6 +13,7 @@
 // (roadgraph/road_look.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ class TesmoGraph : public Component {
     float fovRange = 2.5f, nSample = 20, devAngle = 45, dSnap = 5, slopeHeight = 1000;
     float lotDeviance = 0.5f;
     bool useStopSigns = true;
+    // Templates of city generation; the empty ones are filled at start-up from the resource
+    // folders "TesmoResources/DownTownPrefabs", ... and "TesmoResources/PathLight" / "StopSign".
+    List<Ref<ObjectTemplate>> downtownPrefabs, industrialPrefabs, residentialPrefabs,
+        clutterObjectsPrefabs;
+    Ref<ObjectTemplate> pathLightPrefab, stopSignPrefab;
 
     // ---- network ----
     Ref<Component> designer;
@@ -121,6 +127,9 @@ class TesmoGraph : public Component {
     // nodes in the same cyclic order) stays as it is, the others are destroyed at once and the
     // missing ones made and updated.
     void UpdateCells(const List<NodeCycle>& newCycles);
+    // Called on every cell UpdateCells makes, before its first UpdateCell (a city design
+    // gives the cell its parameters here). Not a scene field.
+    std::function<void(GraphCell&)> prepareCell;
     // UpdateCell on every cell that has the road's two end nodes next to each other.
     void UpdateRoadCell(const TesmoRoad& road);
 

@@ -17,7 +17,7 @@ endif()
 # engine core, so the bench builds without the scene-side libraries.
 pkg_check_modules(POLYCLIPPING_BENCH REQUIRED IMPORTED_TARGET polyclipping)
 set(city_generation_sources)
-foreach(file block_inset building_style cell_plan clipper_paths lot_subdivision tesmo_building_gen)
+foreach(file block_inset building_style cell_plan clipper_paths facade_walls lot_subdivision tesmo_building_gen)
   list(APPEND city_generation_sources ${PROJECT_SOURCE_DIR}/roadgraph/city/${file}.cpp)
 endforeach()
 foreach(file building_extrusion ear_clipper mesh_append plan_polygon tesmo_panel)

@@ -14,3 +14,9 @@ add_executable(road_crossing_benchmark ${CMAKE_CURRENT_LIST_DIR}/road_crossing_b
 target_include_directories(road_crossing_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(road_crossing_benchmark PRIVATE korvel_roadgraph benchmark::benchmark)
 list(APPEND bench_targets road_crossing_benchmark)
+# Raising the shipped city from its design file: total time, frames, longest frame, peak memory.
+add_executable(city_raise_benchmark ${CMAKE_CURRENT_LIST_DIR}/city_raise_benchmark.cpp)
+target_include_directories(city_raise_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(city_raise_benchmark PRIVATE KORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+target_link_libraries(city_raise_benchmark PRIVATE korvel_roadgraph benchmark::benchmark)
+list(APPEND bench_targets city_raise_benchmark)

@@ -5,9 +5,10 @@
 #include <limits>
 
 #include "designer/geometry/building_extrusion.h"
+#include "designer/geometry/ear_clipper.h"
 #include "roadgraph/city/city_random.h"
 #include "roadgraph/city/clipper_paths.h"
-#include "designer/geometry/ear_clipper.h"
+#include "roadgraph/city/facade_walls.h"
 #include "roadgraph/city/lot_subdivision.h"
 
 namespace korvel {
@@ -16,6 +17,9 @@ namespace {
 
 constexpr float kMinFootprintArea = 4.0f;  // square metres; a smaller building is left out
 constexpr double kFootprintClean = 0.05;   // metres: points this close to a line merge
+
+constexpr float kKerbFoot = 0.05f;  // metres the kerb reaches below the road surface
+constexpr float kWindowBay = 3.2f;  // metres: the width of one window of a plain wall
 
 bool Sane(float v, float lo) {
     return std::isfinite(v) && v >= lo && v <= kMaxPlanCoordinate;
@@ -57,6 +61,9 @@ CellParameters Sanitized(const CellParameters& p) {
     s.snapSize = std::clamp(s.snapSize, 0.0f, s.minSegmentSize);
     s.minDegree = std::max(s.minDegree, 1);
     s.maxDegree = std::max(s.maxDegree, s.minDegree);
+    s.lotDeviance =
+        std::isfinite(s.lotDeviance) ? std::clamp(s.lotDeviance, 0.0f, 1.0f) : d.lotDeviance;
+    if (!Sane(s.edgeOffset, 0)) s.edgeOffset = 0;
     return s;
 }
 
@@ -93,9 +100,13 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
     rules.maxFrontage = std::max(p.maxSegmentSize * style.frontageFactor, rules.minFrontage);
     rules.maxDepth = std::max(style.maxDepth, rules.minFrontage);
     rules.snapSize = p.snapSize;
+    rules.deviance = p.lotDeviance;
     CityRandom random(p.seedValue);
 
-    for (const PlanPolygon& piece : plan.pieces) {
+    // Lots start edgeOffset metres back from the block's edge: the pavement.
+    std::vector<PlanPolygon> lotPieces = plan.pieces;
+    if (p.edgeOffset > 0) lotPieces = InsetBlock(cycle, p.roadWidth + 2 * p.edgeOffset).pieces;
+    for (const PlanPolygon& piece : lotPieces) {
         for (PlannedLot& lot : SubdivideLots(piece, rules, random)) {
             if (plan.lots.Count() >= kMaxLotsPerCell) break;
             List<TesmoListWrapper> sides;
@@ -108,7 +119,11 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
             building.lot = plan.lots.Count() - 1;
             building.front = lot.front;
             building.footprint = Footprint(lot.print, style.setback);
-            if (building.footprint.empty()) continue;
+            if (building.footprint.empty()) {
+                // Too small to build on: the ground stays pavement, not an empty lot.
+                plan.lots.pop_back();
+                continue;
+            }
             building.baseY = std::numeric_limits<float>::infinity();
             for (Vector2z q : building.footprint)
                 building.baseY = std::min(building.baseY, height(q));
@@ -140,6 +155,30 @@ Mesh CellSurface(const std::vector<PlanPolygon>& pieces, const HeightAt& height,
     return surface;
 }
 
+Mesh CellKerb(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift) {
+    Mesh kerb;
+    kerb.name = "Kerb";
+    for (const PlanPolygon& piece : pieces) {
+        if (piece.size() < 3) continue;
+        // Each edge drops from the surface to just below the ground, facing out of the piece.
+        const std::size_t n = piece.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector2z a = piece[i], b = piece[(i + 1) % n];
+            const int k = static_cast<int>(kerb.vertices.size());
+            const float along = Distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z});
+            kerb.vertices.push_back({a.x, height(a) - kKerbFoot, a.z});
+            kerb.vertices.push_back({a.x, height(a) + lift, a.z});
+            kerb.vertices.push_back({b.x, height(b) + lift, b.z});
+            kerb.vertices.push_back({b.x, height(b) - kKerbFoot, b.z});
+            kerb.uv.insert(kerb.uv.end(), {{0, 0}, {0, lift}, {along, lift}, {along, 0}});
+            kerb.triangles.insert(kerb.triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        }
+    }
+    kerb.RecalculateBounds();
+    kerb.RecalculateNormals();
+    return kerb;
+}
+
 BuildingMeshes BuildBuilding(const PlannedBuilding& building, int buildingType) {
     BuildingMeshes out;
     const BuildingStyle& style = StyleOf(buildingType);
@@ -149,7 +188,7 @@ BuildingMeshes BuildBuilding(const PlannedBuilding& building, int buildingType) 
         for (Vector2z q : print) ring.push_back({q.x, baseY, q.z});
         TesmoBuildGen gen;
         if (gen.ExtrudePrint(std::move(ring), height)) {
-            out.walls = gen.WallMesh();
+            out.walls = BayWalls(gen.WallMesh(), baseY, style.floorHeight, kWindowBay);
             out.roof = gen.RoofMesh();
         }
     };

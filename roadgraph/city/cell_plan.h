@@ -5,7 +5,8 @@
 //
 // The parameters: buildingType picks the style (building_style.h); roadWidth is taken off
 // along every road of the cycle; minSegmentSize / maxSegmentSize bound the lot frontage and
-// snapSize the cut positions; minDegree / maxDegree bound the number of storeys, scaled by
+// snapSize the cut positions; lotDeviance how far cuts stray from the middle; edgeOffset
+// the pavement between road and lots; minDegree / maxDegree bound the number of storeys, scaled by
 // the style. growthRate and connectivity describe secondary streets, which this generator
 // does not grow: they are kept on the cell and shown by the designer.
 #pragma once
@@ -14,13 +15,13 @@
 #include <span>
 #include <vector>
 
-#include "roadgraph/city/block_inset.h"
-#include "roadgraph/city/building_style.h"
 #include "designer/geometry/city_records.h"
 #include "designer/geometry/plan_polygon.h"
-#include "roadgraph/city/tesmo_building_gen.h"
 #include "engine/core/list.h"
 #include "engine/mesh/mesh.h"
+#include "roadgraph/city/block_inset.h"
+#include "roadgraph/city/building_style.h"
+#include "roadgraph/city/tesmo_building_gen.h"
 
 namespace korvel {
 
@@ -35,6 +36,10 @@ struct CellParameters {
     float maxSegmentSize = 20;
     float snapSize = 12;
     float connectivity = 0.5f;
+    // From the graph: how far lot cuts stray from the middle of their part (0..1), and the
+    // metres of pavement kept free between the road and the lots.
+    float lotDeviance = 0.5f;
+    float edgeOffset = 0;
 };
 
 // The smallest lot frontage, metres, whatever the segment sizes say, and the most lots one
@@ -77,6 +82,8 @@ CellPlan PlanCell(std::span<const Vector3> cycle, const CellParameters& paramete
 // The block's surface: every piece triangulated, lifted `lift` metres above the ground,
 // texture coordinates in metres. Faces up.
 Mesh CellSurface(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift);
+// The kerb round the same pieces: from `lift` above the ground to just below it, facing out.
+Mesh CellKerb(const std::vector<PlanPolygon>& pieces, const HeightAt& height, float lift);
 
 // The meshes of one planned building. Plain walls (extruded, with the building materials and
 // a collider) and their roof come from TesmoBuildGen; facades from TesmoBuildingGen: a

@@ -128,7 +128,8 @@ struct Splitter {
             Emit(std::move(part));
             return;
         }
-        float cut = f.Length() * static_cast<float>(0.35 + 0.3 * random.Unit());
+        float cut =
+            f.Length() * static_cast<float>(0.5 + 0.3 * rules.deviance * (2 * random.Unit() - 1));
         if (rules.snapSize > 0.01f && f.Length() >= 2 * rules.snapSize)
             cut = std::clamp(std::round(cut / rules.snapSize) * rules.snapSize, rules.snapSize,
                              f.Length() - rules.snapSize);
@@ -153,6 +154,8 @@ std::vector<PlannedLot> SubdivideLots(const PlanPolygon& piece, const LotRules& 
     LotRules checked = rules;
     checked.maxFrontage = std::max(rules.maxFrontage, rules.minFrontage);
     checked.snapSize = std::clamp(rules.snapSize, 0.0f, rules.minFrontage);
+    checked.deviance =
+        std::isfinite(rules.deviance) ? std::clamp(rules.deviance, 0.0f, 1.0f) : 0.5f;
     PlanPolygon start = piece;
     if (SignedArea2(start) < 0) std::reverse(start.begin(), start.end());
     Splitter splitter{start, checked, random, lots,

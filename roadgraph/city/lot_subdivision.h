@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "roadgraph/city/city_random.h"
 #include "designer/geometry/plan_polygon.h"
+#include "roadgraph/city/city_random.h"
 
 namespace korvel {
 
@@ -18,6 +18,7 @@ struct LotRules {
     float maxFrontage = 20;  // upper bound of it
     float maxDepth = 30;     // metres a lot reaches back from its road
     float snapSize = 12;     // cuts fall on multiples of this from a part's end (0: anywhere)
+    float deviance = 0.5f;   // 0: every cut halves its part; 1: cuts anywhere in its middle 60 %
 };
 
 struct PlannedLot {

@@ -1,13 +1,16 @@
 #include "roadgraph/city/road_junction.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
-#include "roadgraph/city/road_mesh.h"
-#include "roadgraph/city/tesmo_road_mesh.h"
 #include "engine/component_api.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_textures.h"
+#include "roadgraph/city/road_mesh.h"
+#include "roadgraph/city/tesmo_road_mesh.h"
 #include "roadgraph/tesmo_node.h"
 #include "roadgraph/tesmo_road.h"
 
@@ -74,7 +77,12 @@ void RoadJunction::Refresh(const TesmoRoadMesh* leaving) {
     holder.mesh.MarkChanged();
     auto& renderer = object().GetComponent<MeshRenderer>() ? *object().GetComponent<MeshRenderer>()
                                                            : object().AddComponent<MeshRenderer>();
-    renderer.material().SetColor("_Color", color);
+    ShowRoadSurface(renderer, kJunctionMaterial, false, color, color);
+    // Cars drive over the patch as over the ribbons.
+    auto& collider = object().GetComponent<MeshCollider>() ? *object().GetComponent<MeshCollider>()
+                                                           : object().AddComponent<MeshCollider>();
+    collider.SetMesh(holder.mesh.vertices.empty() ? nullptr
+                                                  : std::make_shared<const Mesh>(holder.mesh));
 }
 
 void RoadJunction::Describe(Fields<RoadJunction>& f) {

@@ -69,7 +69,8 @@ Mesh Ribbon(std::span<const Vector3> centre, float width, float startTrim, float
     Mesh mesh;
     mesh.name = "Road";
     if (!(width > 0) || !std::isfinite(width) || !std::isfinite(startTrim) ||
-        !std::isfinite(endTrim) || !std::all_of(centre.begin(), centre.end(), [](Vector3 p) { return IsFinite(p); }))
+        !std::isfinite(endTrim) ||
+        !std::all_of(centre.begin(), centre.end(), [](Vector3 p) { return IsFinite(p); }))
         return mesh;
     const std::vector<Vector3> line = Trimmed(centre, startTrim, endTrim);
     if (line.size() < 2) return mesh;

@@ -1,21 +1,26 @@
 #include "roadgraph/city/tesmo_cell.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "designer/geometry/building_extrusion.h"
+#include "designer/geometry/mesh_append.h"
 #include "engine/component_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_random.h"
+#include "roadgraph/city/city_textures.h"
+#include "roadgraph/city/city_work_budget.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr float kSurfaceLift = 0.05f;  // metres above the ground, clear of the terrain
+constexpr float kSurfaceLift = 0.15f;  // metres: the kerb height above the road
 constexpr float kProbeHeight = 1000;   // metres above a point where the terrain ray starts
 
 // Facade parts have no resource of their own: plain colours.
@@ -100,7 +105,24 @@ CellParameters TesmoCell::Parameters() const {
     p.maxSegmentSize = maxSegmentSize;
     p.snapSize = snapSize;
     p.connectivity = connectivity;
+    if (graph) {
+        p.lotDeviance = graph->lotDeviance;
+        p.edgeOffset = graph->edgeOffset;
+    }
     return p;
+}
+
+void TesmoCell::SetParameters(const CellParameters& p) {
+    buildingType = p.buildingType;
+    growthRate = p.growthRate;
+    roadWidth = p.roadWidth;
+    seedValue = p.seedValue;
+    minDegree = p.minDegree;
+    maxDegree = p.maxDegree;
+    minSegmentSize = p.minSegmentSize;
+    maxSegmentSize = p.maxSegmentSize;
+    snapSize = p.snapSize;
+    connectivity = p.connectivity;
 }
 
 std::vector<Vector3> TesmoCell::CyclePositions() const {
@@ -144,6 +166,8 @@ void TesmoCell::UpdateCell() {
 
     ClearBuildings();
     surface_->mesh = CellSurface(plan.pieces, height, kSurfaceLift);
+    AppendMesh(surface_->mesh, CellKerb(plan.pieces, height, kSurfaceLift));
+    surface_->mesh.RecalculateBounds();
     surface_->mesh.MarkChanged();
     collider_->SetMesh(
         surface_->mesh.vertices.empty() ? nullptr : std::make_shared<const Mesh>(surface_->mesh));
@@ -156,21 +180,62 @@ void TesmoCell::UpdateCell() {
 
 Sequence TesmoCell::Generate(std::shared_ptr<int> running, CellPlan plan) {
     const int perFrame = std::max(buildingsPerFrame, 1);
-    int raised = 0;
+    int raised = 0, thisFrame = 0;
     for (const PlannedBuilding& building : plan.buildings) {
-        if (raised > 0 && raised % perFrame == 0) co_await NextFrame{};
+        // An open city budget decides when to wait; otherwise a fixed count a frame.
+        if (CityWorkBudget::Active()) {
+            while (CityWorkBudget::Spent()) co_await NextFrame{};
+        } else if (thisFrame >= perFrame) {
+            co_await NextFrame{};
+            thisFrame = 0;
+        }
         RaiseBuilding(building, raised++);
+        ++thisFrame;
     }
     running.reset();
 }
 
+const ObjectTemplate* TesmoCell::DistrictTemplate(int number) const {
+    if (!graph) return nullptr;
+    const List<Ref<ObjectTemplate>>* lists[3] = {&graph->downtownPrefabs, &graph->industrialPrefabs,
+                                                 &graph->residentialPrefabs};
+    const List<Ref<ObjectTemplate>>& list = *lists[std::clamp(buildingType, 0, 2)];
+    if (list.empty()) return nullptr;
+    // The same cell and lot pick the same template.
+    CityRandom pick(static_cast<std::int64_t>(seedValue) * 7919 + number);
+    const ObjectTemplate* t =
+        list[static_cast<std::size_t>(pick.RangeInclusive(0, static_cast<int>(list.size()) - 1))]
+            .get();
+    return t && t->root() ? t : nullptr;
+}
+
 void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
+    if (const ObjectTemplate* t = DistrictTemplate(number)) {
+        // A building from the district's templates, on the footprint's middle, facing the road.
+        Vector3 centre;
+        for (Vector2z q : building.footprint)
+            centre = centre + Vector3{q.x, 0, q.z} / static_cast<float>(building.footprint.size());
+        centre.y = building.baseY;
+        const float yaw = std::atan2(building.front.x, building.front.z) * 57.29578f;
+        SceneObject& copy =
+            object().scene().Copy(*t->root(), &object(), centre, Quaternion::Euler(0, yaw, 0));
+        copy.SetName("Building" + std::to_string(number));
+        if (building.lot >= 0 && building.lot < lots.Count())
+            MarkBuilt(lots[building.lot], building, {});
+        buildings.push_back(&copy);
+        return;
+    }
     BuildingMeshes meshes = BuildBuilding(building, buildingType);
     SceneObject& root =
         object().scene().CreateObject("Building" + std::to_string(number), &object());
-    if (!meshes.walls.vertices.empty())
-        MeshChild(root, "Walls", std::move(meshes.walls), PickBuildingWallMaterial().c_str(),
-                  kFacadeWall, true);
+    if (!meshes.walls.vertices.empty()) {
+        // The district's window texture when the resources have it.
+        const char* district = kFacadeMaterials[std::clamp(buildingType, 0, 2)];
+        const std::string material = Resources::Load<Material>(district)
+                                         ? std::string(district)
+                                         : PickBuildingWallMaterial();
+        MeshChild(root, "Walls", std::move(meshes.walls), material.c_str(), kFacadeWall, true);
+    }
     if (!meshes.roof.vertices.empty())
         MeshChild(root, kBuildingRoofObjectName, std::move(meshes.roof), kBuildingRoofMaterial,
                   kWindowBoard, false);

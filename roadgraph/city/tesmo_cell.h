@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "roadgraph/city/cell_plan.h"
 #include "designer/geometry/city_records.h"
 #include "engine/core/list.h"
 #include "engine/math/color.h"
 #include "engine/scene/fields.h"
+#include "roadgraph/city/cell_plan.h"
 #include "roadgraph/graph_cell.h"
 
 namespace korvel {
@@ -20,6 +20,7 @@ namespace korvel {
 class MeshHolder;
 class MeshRenderer;
 class MeshCollider;
+class ObjectTemplate;
 
 // The refusal of an UpdateCell while the last one still runs, logged at error level.
 inline constexpr const char* kCellStillProcessing =
@@ -67,13 +68,18 @@ class TesmoCell : public GraphCell {
     void OnDisabled() override;
     static void Describe(Fields<TesmoCell>& f);
 
-  private:
+    // The parameters as one record (with the graph's lot settings), and back.
     CellParameters Parameters() const;
+    void SetParameters(const CellParameters& p);
+
+  private:
     std::vector<Vector3> CyclePositions() const;
     HeightAt GroundHeight(std::vector<Vector3> cycle) const;
     void EnsureParts();
     void ClearBuildings();
     void RaiseBuilding(const PlannedBuilding& building, int number);
+    // A template of the graph's list for this cell's district, or null when the list is empty.
+    const ObjectTemplate* DistrictTemplate(int number) const;
     Sequence Generate(std::shared_ptr<int> running, CellPlan plan);
 
     MeshHolder* surface_ = nullptr;

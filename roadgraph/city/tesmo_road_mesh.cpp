@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "roadgraph/city/road_junction.h"
-#include "roadgraph/city/road_mesh.h"
 #include "engine/component_api.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/city_textures.h"
+#include "roadgraph/city/road_junction.h"
+#include "roadgraph/city/road_mesh.h"
 #include "roadgraph/tesmo_node.h"
 #include "roadgraph/tesmo_road.h"
 
@@ -22,6 +23,18 @@ T& Need(SceneObject& o) {
 }
 
 }  // namespace
+
+void ShowRoadSurface(MeshRenderer& renderer, const char* resource, bool selected, Color plain,
+                     Color highlight) {
+    Material* shared = Resources::Load<Material>(resource);
+    if (shared && !selected) {
+        if (renderer.drawnMaterial() != shared) renderer.SetSharedMaterial(shared);
+        return;
+    }
+    if (shared && renderer.drawnMaterial() != shared && !renderer.hasOwnMaterial())
+        renderer.SetSharedMaterial(shared);
+    renderer.material().SetColor("_Color", selected ? highlight : plain);
+}
 
 void TesmoRoadMesh::Rebuild(TesmoRoad& road) {
     RebuildRibbon(road);
@@ -48,15 +61,15 @@ void TesmoRoadMesh::RebuildRibbon(TesmoRoad& road) {
     auto& holder = Need<MeshHolder>(self);
     holder.mesh = RoadMesh::Ribbon(line, road.roadWidth, start, end);
     holder.mesh.MarkChanged();
-    Need<MeshRenderer>(self).material().SetColor("_Color",
-                                                 road.selected ? selectedColor : roadColor);
+    ShowRoadSurface(Need<MeshRenderer>(self), kRoadMaterial, road.selected, roadColor,
+                    selectedColor);
     Need<MeshCollider>(self).SetMesh(
         holder.mesh.vertices.empty() ? nullptr : std::make_shared<const Mesh>(holder.mesh));
 }
 
 void TesmoRoadMesh::SetSelected(TesmoRoad& /*road*/, bool selected) {
     if (auto* renderer = object().GetComponent<MeshRenderer>())
-        renderer->material().SetColor("_Color", selected ? selectedColor : roadColor);
+        ShowRoadSurface(*renderer, kRoadMaterial, selected, roadColor, selectedColor);
 }
 
 void TesmoRoadMesh::OnDestroy() {

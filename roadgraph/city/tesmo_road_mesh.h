@@ -11,6 +11,12 @@
 namespace korvel {
 
 class RoadJunction;
+class MeshRenderer;
+
+// Shows a road surface: the material resource when there is one (tinted with `highlight`
+// while selected), else the plain colour.
+void ShowRoadSurface(MeshRenderer& renderer, const char* resource, bool selected, Color plain,
+                     Color highlight);
 
 class TesmoRoadMesh : public RoadLook {
   public:

@@ -1,25 +1,30 @@
-// The city demo scene played headless: a grid of roads laid through the road graph's editing
-// operations, its blocks found, and every block filled with lots and buildings.
+// The city scene played headless: the shipped city raised from its design file through the
+// road graph, over frames, to the same digest on every run.
 #include <gtest/gtest.h>
 
 #include "tests/app/run_korvel.h"
 
 using namespace korvel::testing;
 
-TEST(CityScene, AGridOfRoadsBecomesNineBlocksOfBuildings) {
+TEST(CityScene, TheShippedCityIsRaisedFromItsDesignFile) {
     const TempFolder folder;
     const std::string data = folder.path().string();
     ASSERT_FALSE(data.empty());
-    KorvelRun run = RunKorvelExe({"--headless", "--scene", "city", "--frames", "60"}, data);
-    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-    auto builder = DumpedComponents(run.dump, "Builder", "GridCityDemo");
-    ASSERT_EQ(builder.size(), 1u);
-    const auto& f = builder[0]["fields"];
-    EXPECT_EQ(f["done"], true);
-    EXPECT_EQ(f["roads"], 24);  // 4 x 4 nodes: 12 roads each way
-    EXPECT_EQ(f["cells"], 9);   // E - V + C = 24 - 16 + 1
-    EXPECT_GT(f["lots"].get<int>(), 9);
-    EXPECT_EQ(f["buildings"], f["lots"]);  // one building on every lot
-    EXPECT_GT(f["buildingTriangles"].get<int>(),
-              12 * f["buildings"].get<int>());  // more than boxes
+    std::string digest;
+    for (int run = 0; run < 2; ++run) {
+        KorvelRun r = RunKorvelExe({"--headless", "--scene", "city", "--frames", "300"}, data);
+        ASSERT_EQ(r.exitStatus, 0) << r.errorOutput;
+        auto city = DumpedComponents(r.dump, "City", "CityFromDesign");
+        ASSERT_EQ(city.size(), 1u);
+        const auto& f = city[0]["fields"];
+        EXPECT_EQ(f["done"], true) << f["error"];
+        EXPECT_EQ(f["roads"], 144);  // 9 x 9 corners: 72 roads each way
+        EXPECT_EQ(f["cells"], 64);
+        EXPECT_EQ(f["buildings"], f["lots"]);
+        EXPECT_GT(f["buildings"].get<int>(), 64 * 5);
+        EXPECT_GT(f["framesTaken"].get<int>(), 3) << "spread over frames";
+        EXPECT_GE(f["circuits"].get<int>(), 64);
+        if (run == 0) digest = f["digest"];
+        EXPECT_EQ(f["digest"], digest);
+    }
 }

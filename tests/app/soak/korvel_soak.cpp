@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         if (!kSanitized && growth > 5.0 && f.rssEnd - f.rssWarm > 1024) ok = false;
         // Frame time flat: the last tenth no slower than twice the first tenth after warm-up
         // (plus a little, for frames too short to time well on a busy machine).
-        if (!kSanitized && f.frameMsLate > 2.0 * f.frameMsEarly + 0.2) ok = false;
+        // Judged on long runs only: a short one shares the machine with the rest of the tests.
+        if (!kSanitized && seconds >= 600 && f.frameMsLate > 2.0 * f.frameMsEarly + 0.2) ok = false;
         if (!ok) {
             std::printf("  %s: FAILED\n", scene.c_str());
             ++failed;

@@ -183,3 +183,27 @@ TEST(BuildBuilding, MarkBuiltFillsTheLot) {
 }
 
 }  // namespace
+
+TEST(CellKerb, RingsThePiecesFacingOutFromTheGroundToTheSurface) {
+    const CellPlan plan = Plan(2);
+    const Mesh kerb = CellKerb(plan.pieces, Flat(3), 0.15f);
+    ASSERT_TRUE(kerb.IsValid());
+    std::size_t edges = 0;
+    for (const PlanPolygon& piece : plan.pieces) edges += piece.size();
+    ASSERT_EQ(TriangleCount(kerb), static_cast<int>(2 * edges));
+    EXPECT_NEAR(kerb.bounds.max().y, 3.15f, 1e-4);
+    EXPECT_LT(kerb.bounds.min().y, 3.0f);
+    // Every face looks away from its piece: the front side of a triangle (clockwise corners)
+    // is outside the block.
+    const PlanPolygon& piece = plan.pieces.front();
+    Vector2z centre;
+    for (Vector2z q : piece) {
+        centre.x += q.x / static_cast<float>(piece.size());
+        centre.z += q.z / static_cast<float>(piece.size());
+    }
+    for (int t = 0; t < 2 * static_cast<int>(piece.size()); ++t) {
+        const Vector3 n = TriangleCross(kerb, t);
+        const Vector3 corner = kerb.vertices[static_cast<std::size_t>(kerb.triangles[3 * t])];
+        EXPECT_GT(n.x * (corner.x - centre.x) + n.z * (corner.z - centre.z), 0) << t;
+    }
+}

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "roadgraph/city/register_city_components.h"
-#include "roadgraph/city/tesmo_road_mesh.h"
 #include "engine/component_api.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "roadgraph/city/register_city_components.h"
+#include "roadgraph/city/tesmo_road_mesh.h"
 #include "roadgraph/tesmo_graph.h"
 #include "tests/designer/geometry/mesh_checks.h"
 
