@@ -1,12 +1,15 @@
 #include "app/korvel_app.h"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
-
-#include <CLI/CLI.hpp>
 
 #include "app/run_dump.h"
 #include "app/scene_list.h"
@@ -32,6 +35,7 @@ struct Options {
     long long frames = -1;
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
+    std::string framesText, dtText, seedText;  // as given, checked by ReadNumbers
     std::string input;
     std::string dump;
     std::string screenshot;
@@ -49,12 +53,67 @@ int Fail(const std::string& line, int status) {
     return status;
 }
 
-// Names from the list, or a path to a scene file outside it.
-std::optional<SceneEntry> ResolveScene(const Engine& engine, const std::string& scene) {
+// Limits of the numeric options: a frame time the physics can step, a run that ends.
+constexpr double kShortestFrame = 1e-4, kLongestFixedFrame = 1.0;
+constexpr long long kMostFrames = 1'000'000'000'000LL;
+
+// A whole number from 0 to `most`, all of the text; nothing otherwise.
+template <typename T>
+std::optional<T> WholeNumber(const std::string& text, T most) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    unsigned long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        unsigned long long digit = static_cast<unsigned long long>(c - '0');
+        if (v > (static_cast<unsigned long long>(most) - digit) / 10) return std::nullopt;
+        v = v * 10 + digit;
+    }
+    return static_cast<T>(v);
+}
+
+// Checks --frames, --dt and --seed; the reason a person reads, or nothing when all are good.
+std::optional<std::string> ReadNumbers(Options& o) {
+    if (!o.framesText.empty()) {
+        auto frames = WholeNumber<long long>(o.framesText, kMostFrames);
+        if (!frames)
+            return "--frames needs a whole number of frames from 0 to " +
+                   std::to_string(kMostFrames) + ", not \"" + o.framesText + "\"";
+        o.frames = *frames;
+    }
+    if (!o.dtText.empty()) {
+        char* end = nullptr;
+        double dt = std::strtod(o.dtText.c_str(), &end);
+        if (end == o.dtText.c_str() || *end != '\0' || !std::isfinite(dt) || dt < kShortestFrame ||
+            dt > kLongestFixedFrame)
+            return "--dt needs a frame time in seconds from 0.0001 to 1, not \"" + o.dtText + "\"";
+        o.dt = dt;
+    }
+    if (!o.seedText.empty()) {
+        auto seed =
+            WholeNumber<std::uint64_t>(o.seedText, std::numeric_limits<std::uint64_t>::max());
+        if (!seed)
+            return "--seed needs a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" +
+                   o.seedText + "\"";
+        o.seed = *seed;
+    }
+    return std::nullopt;
+}
+
+// Names from the list, or a path to a scene file outside it; `error` says why not.
+std::optional<SceneEntry> ResolveScene(const Engine& engine, const std::string& scene,
+                                       std::string& error) {
     if (const SceneEntry* e = engine.FindScene(scene)) return *e;
     std::filesystem::path p(scene);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return SceneEntry{p.stem().stem().string(), p};
+    auto status = std::filesystem::status(p, ec);
+    if (std::filesystem::is_regular_file(status)) return SceneEntry{p.stem().stem().string(), p};
+    if (std::filesystem::is_directory(status))
+        error = "the scene \"" + scene + "\" is a folder, not a scene file";
+    else if (std::filesystem::exists(status))
+        error = "the scene \"" + scene + "\" is not a regular file (a device, a pipe or a socket)";
+    else
+        error = "no scene \"" + scene + "\" in the scene list, and no such file";
     return std::nullopt;
 }
 
@@ -65,10 +124,11 @@ int RunKorvel(int argc, char** argv) {
     CLI::App cli{"Korvel: a driving game"};
     cli.add_option("--scene", o.scene, "scene name from the scene list, or a scene file");
     cli.add_flag("--headless", o.headless, "no window, audio device or GPU; fixed frame time");
-    cli.add_option("--frames", o.frames, "frames to run, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", o.dt, "fixed frame time, seconds (headless: 1/60 unless given; windowed: real time unless given)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--frames", o.framesText, "frames to run, then quit");
+    cli.add_option("--dt", o.dtText,
+                   "fixed frame time, seconds, 0.0001 to 1 (headless: 1/60 unless given; windowed: "
+                   "real time unless given)");
+    cli.add_option("--seed", o.seedText, "random seed, a whole number");
     cli.add_option("--input", o.input, "input timeline file to play");
     cli.add_option("--dump", o.dump, "write every object and field as JSON at the end");
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
@@ -81,6 +141,10 @@ int RunKorvel(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Fail(e.what(), 2);
     }
+    if (auto error = ReadNumbers(o)) return Fail(*error, 2);
+    // With a file-size limit (a nearly full phone), a write past it raises SIGXFSZ, which would
+    // end the game; ignored, the write fails with EFBIG and is handled like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::ofstream logFile;
     int logSink = 0;
@@ -151,12 +215,15 @@ int RunKorvel(int argc, char** argv) {
         if (engine.sceneList().empty()) return refuse("the scene list is empty", 3);
         sceneName = engine.sceneList().front().name;
     }
-    std::optional<SceneEntry> entry = ResolveScene(engine, sceneName);
-    if (!entry) return refuse("no scene \"" + sceneName + "\" in the scene list, and no such file", 3);
+    std::string sceneError;
+    std::optional<SceneEntry> entry = ResolveScene(engine, sceneName, sceneError);
+    if (!entry) return refuse(sceneError, 3);
     if (auto error = engine.LoadSceneNow(*entry)) return refuse(*error, 3);
 
     // Headless runs stop after 600 frames by default; a window runs until it is closed.
     long long frames = o.frames;
+    // (A timeline's last frame is at most InputTimeline::kMaxTimelineFrame, so this cannot
+    // overflow.)
     if (frames < 0 && (o.headless || timeline)) frames = timeline ? timeline->lastFrame() + 2 : 600;
     const bool fixedStep = o.headless || cli.count("--dt") > 0;
     const float dt = static_cast<float>(o.dt);
@@ -167,7 +234,9 @@ int RunKorvel(int argc, char** argv) {
         float step = dt;
         if (!fixedStep) {
             auto now = std::chrono::steady_clock::now();
-            step = f == 0 ? dt : std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+            step = f == 0
+                       ? dt
+                       : std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
             last = now;
         }
         engine.Frame(step, timeline ? timeline->EventsAt(f) : std::vector<InputEvent>{});

@@ -377,6 +377,7 @@ void TesmoGraph::Describe(Fields<TesmoGraph>& f) {
         .Field("drawFilaments", Setting(&TesmoGraphSettings::drawFilaments))
         .Field("nodePrefab", Setting(&TesmoGraphSettings::nodePrefab))
         .Field("nodeSpacing", Setting(&TesmoGraphSettings::nodeSpacing))
+        .Range(0, 10000)
         .Field("intersectionAngleLimit", Setting(&TesmoGraphSettings::intersectionAngleLimit))
         .Field("cellsHolder", Setting(&TesmoGraphSettings::cellsHolder))
         .Field("boundaryHolder", Setting(&TesmoGraphSettings::boundaryHolder))

@@ -61,6 +61,7 @@ void TesmoRoad::Describe(Fields<TesmoRoad>& f) {
         .Field("origPoints", &TesmoRoad::origPoints)
         .Field("roadWidth", &TesmoRoad::roadWidth)
         .Field("roadSegmentLength", &TesmoRoad::roadSegmentLength)
+        .Range(0, 10000)
         .Field("flattenAmount", &TesmoRoad::flattenAmount)
         .Operation("SelectRoad", &TesmoRoad::SelectRoad)
         .Operation("DeselectRoad", &TesmoRoad::DeselectRoad);

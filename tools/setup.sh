@@ -12,6 +12,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   libboost-graph-dev libcgal-dev
 )
+# `setup.sh fuzz`: also clang with libFuzzer and its sanitizer runtimes, all of one version.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -66,8 +66,13 @@ void GridCityDemo::EveryFrame() {
 }
 
 void GridCityDemo::Describe(Fields<GridCityDemo>& f) {
-    f.Field("graph", &GridCityDemo::graph).Field("nodesPerSide", &GridCityDemo::nodesPerSide);
-    f.Field("spacing", &GridCityDemo::spacing).Field("roadWidth", &GridCityDemo::roadWidth);
+    f.Field("graph", &GridCityDemo::graph)
+        .Field("nodesPerSide", &GridCityDemo::nodesPerSide)
+        .Range(0, 16);
+    f.Field("spacing", &GridCityDemo::spacing)
+        .Range(1, 5000)
+        .Field("roadWidth", &GridCityDemo::roadWidth)
+        .Range(1, 200);
     f.Field("roads", &GridCityDemo::roads)
         .Field("cells", &GridCityDemo::cells)
         .Field("lots", &GridCityDemo::lots);

@@ -4,7 +4,9 @@
 
 namespace korvel {
 
-void Blinker::BeforeFirstFrame() { StartSequence(Blink(), "Blink"); }
+void Blinker::BeforeFirstFrame() {
+    StartSequence(Blink(), "Blink");
+}
 
 Sequence Blinker::Blink() {
     for (;;) {
@@ -15,7 +17,9 @@ Sequence Blinker::Blink() {
 }
 
 void Blinker::Describe(Fields<Blinker>& f) {
-    f.Field("target", &Blinker::target).Field("interval", &Blinker::interval).Field("blinks", &Blinker::blinks);
+    f.Field("target", &Blinker::target)
+        .Field("interval", &Blinker::interval)
+        .Field("blinks", &Blinker::blinks);
 }
 
 void Spawner::BeforeFirstFrame() {
@@ -27,13 +31,17 @@ void Spawner::BeforeFirstFrame() {
 }
 
 void Spawner::Describe(Fields<Spawner>& f) {
-    f.Field("original", &Spawner::original).Field("count", &Spawner::count);
-    f.Field("spacing", &Spawner::spacing).Field("spawned", &Spawner::spawned);
+    f.Field("original", &Spawner::original).Field("count", &Spawner::count).Range(0, 1000);
+    f.Field("spacing", &Spawner::spacing).Range(-10000, 10000).Field("spawned", &Spawner::spawned);
 }
 
-void Spinner::EveryFrame() { placement().Rotate(Vector3::Up(), degreesPerSecond * Time::frameTime()); }
+void Spinner::EveryFrame() {
+    placement().Rotate(Vector3::Up(), degreesPerSecond * Time::frameTime());
+}
 
-void Spinner::Describe(Fields<Spinner>& f) { f.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+void Spinner::Describe(Fields<Spinner>& f) {
+    f.Field("degreesPerSecond", &Spinner::degreesPerSecond);
+}
 
 void LaunchCounter::OnCreate() {
     launches = SettingsStore::GetInt(key, 0) + 1;

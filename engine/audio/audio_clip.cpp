@@ -10,13 +10,14 @@ AudioClip::AudioClip(ClipRef samples) : samples_(std::move(samples)) {
 }
 
 void RegisterAudioClipKind() {
-    Resources::RegisterKind(typeid(AudioClip), {".wav", ".ogg", ".WAV", ".OGG"},
-                            [](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
-                                // A file that does not decode is reported by the caller.
-                                ClipRef samples = LoadAudioClip(file);
-                                if (!samples) return nullptr;
-                                return std::make_unique<AudioClip>(std::move(samples));
-                            });
+    Resources::RegisterKind(
+        typeid(AudioClip), {".wav", ".ogg", ".WAV", ".OGG"},
+        [](const std::filesystem::path& file, std::string&) -> std::unique_ptr<Asset> {
+            // A file that does not decode is reported by the caller.
+            ClipRef samples = LoadAudioClip(file);
+            if (!samples) return nullptr;
+            return std::make_unique<AudioClip>(std::move(samples));
+        });
 }
 
 }  // namespace korvel

@@ -125,7 +125,9 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor);
     f.Field("coneAngle", &ParticleSystem::coneAngle).Field("gravity", &ParticleSystem::gravity);
-    f.Field("maxParticles", &ParticleSystem::maxParticles).Field("seed", &ParticleSystem::seed);
+    f.Field("maxParticles", &ParticleSystem::maxParticles)
+        .Range(0, 100000)
+        .Field("seed", &ParticleSystem::seed);
     f.Operation("Play", &ParticleSystem::Play).Operation("Stop", &ParticleSystem::Stop);
     f.Operation("Clear", &ParticleSystem::Clear);
 }

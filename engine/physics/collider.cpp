@@ -213,7 +213,7 @@ ShapeKey TerrainCollider::Key(Vector3 /*scale*/) const {
     return {{static_cast<float>(resolution), size.x, size.y, size.z}, nullptr, 0, heights.size()};
 }
 void TerrainCollider::Describe(Fields<TerrainCollider>& f) {
-    TriggerField(f).Field("resolution", &TerrainCollider::resolution);
+    TriggerField(f).Field("resolution", &TerrainCollider::resolution).Range(2, 1025);
     f.Field("size", &TerrainCollider::size).Field("heights", &TerrainCollider::heights);
 }
 

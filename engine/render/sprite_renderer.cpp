@@ -11,6 +11,7 @@ Vector2 SpriteRenderer::size() const {
 void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
     f.Field("sprite", &SpriteRenderer::sprite).Field("color", &SpriteRenderer::color);
     f.Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
+        .Range(0.01, 100000)
         .Field("billboard", &SpriteRenderer::billboard);
     f.Field<int>("sortingOrder", &SpriteRenderer::sortingOrder);
 }

@@ -23,14 +23,21 @@ class ObjectTemplate;
 
 namespace Resources {
 
-using Loader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file)>;
+// A loader gives the asset, or null and may set `error` to say why.
+using Loader =
+    std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
 void SetRoots(std::vector<std::filesystem::path> roots);
 const std::vector<std::filesystem::path>& roots();
 void RegisterKind(std::type_index kind, std::vector<std::string> suffixes, Loader loader);
 
 // One asset by path and kind, or null (nothing logged: callers report their own failures).
+// A load that reaches a file already being loaded (a template that includes itself, or two
+// that include each other) gives null instead of recursing.
 Asset* Load(std::string_view path, std::type_index kind);
+// Why the last load of the path failed ("" when it did not, or the loader gave no reason):
+// the loader's error, or the include chain ("A -> B -> A").
+std::string FailureReason(std::string_view path, std::type_index kind);
 // Every asset of the kind directly in the folder, sorted by file name; empty when the folder
 // is missing. Files that fail to load are skipped with a warning.
 std::vector<Asset*> LoadAll(std::string_view folder, std::type_index kind);

@@ -1,20 +1,29 @@
 #include <cmath>
+#include <limits>
 
 #include "engine/core/layers.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/json_reader.h"
 
 namespace korvel {
+
+std::string RangeMessage(double min, double max, double value) {
+    Json lo = min, hi = max, v = value;
+    if (min == std::floor(min) && std::abs(min) < 1e15) lo = static_cast<long long>(min);
+    if (max == std::floor(max) && std::abs(max) < 1e15) hi = static_cast<long long>(max);
+    if (value == std::floor(value) && std::abs(value) < 1e15) v = static_cast<long long>(value);
+    return "expected a number from " + lo.dump() + " to " + hi.dump() + ", not " +
+           (std::isfinite(value) ? v.dump()
+                                 : std::string(std::isnan(value) ? "nan" : "a number too large"));
+}
 
 namespace FieldJson {
 
 long long ReadInteger(const Json& j, long long min, long long max) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer");
-    if (j.is_number_unsigned() &&
-        j.get<unsigned long long>() > static_cast<unsigned long long>(max))
-        throw FieldError("integer out of range");
-    const long long x = j.get<long long>();
-    if (x < min || x > max) throw FieldError("integer out of range");
-    return x;
+    const std::string range =
+        "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!JsonIntegerIn(j, min, max)) throw FieldError(range + ", not " + j.dump());
+    return j.get<long long>();
 }
 
 void WriteInteger(long long v, Json& out) {
@@ -22,14 +31,22 @@ void WriteInteger(long long v, Json& out) {
 }
 
 long long ReadEnum(const Json& j, std::span<const std::string_view> names) {
-    if (!names.empty() && j.is_string()) {
+    if (names.empty())
+        return ReadInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    std::string choices;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        choices += (i ? ", " : "") + std::string(names[i]);
+    choices = "expected one of " + choices + " (or 0 to " + std::to_string(names.size() - 1) + ")";
+    if (j.is_string()) {
         const std::string s = j.get<std::string>();
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == s) return static_cast<long long>(i);
-        throw FieldError("unknown value \"" + s + "\"");
+        throw FieldError("unknown value \"" + s + "\": " + choices);
     }
-    if (!j.is_number_integer()) throw FieldError("expected a value name or an integer");
-    return j.get<int>();
+    // Only the declared values: a number past them would leave a switch with no case.
+    if (!JsonIntegerIn(j, 0, static_cast<long long>(names.size()) - 1))
+        throw FieldError(choices + ", not " + j.dump());
+    return j.get<long long>();
 }
 
 void WriteEnum(long long v, std::span<const std::string_view> names, Json& out) {
@@ -125,15 +142,16 @@ void Read(Quaternion& v, const Json& j) {
 }
 void Read(LayerMask& v, const Json& j) {
     if (j.is_number_integer()) {
-        v.bits = static_cast<std::uint32_t>(j.get<long long>());
+        // A bit set of 32 layers; -1 is the usual way of writing "every layer".
+        v.bits = static_cast<std::uint32_t>(FieldJson::ReadInteger(j, -1, 0xFFFFFFFFLL));
         return;
     }
     if (!j.is_array()) throw FieldError("expected a list of layer names or an integer");
     LayerMask m;
     for (const Json& e : j) {
-        int layer = e.is_number_integer() ? e.get<int>()
-                    : e.is_string()       ? Layers::NameToLayer(e.get<std::string>())
-                                          : -1;
+        int layer = JsonIntegerIn(e, 0, 31) ? e.get<int>()
+                    : e.is_string()         ? Layers::NameToLayer(e.get<std::string>())
+                                            : -1;
         if (layer < 0 || layer > 31) throw FieldError("unknown layer " + e.dump());
         m = m | LayerMask::Of(layer);
     }

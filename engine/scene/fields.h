@@ -224,9 +224,13 @@ struct FieldCodec<List<X>> {
     }
 };
 
+// "expected a number from 0 to 1000, not 1e+09" (fields.cpp).
+std::string RangeMessage(double min, double max, double value);
+
 // ---- declarations ----
 struct FieldInfo {
     std::string name;
+    // Reading checks the value's type and, when the declaration states one, its range.
     std::function<void(Component&, const Json&, const FieldReader&)> read;
     std::function<void(const Component&, Json& out)> write;
     std::function<void(Component&, const FieldRemap&)> remap;  // may be empty
@@ -267,7 +271,30 @@ class Fields {
                 FieldCodec<V>::Remap(FollowMembers(static_cast<T&>(c), first, rest...), map);
             };
         }
+        lastNumber_ = nullptr;
+        if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>)
+            lastNumber_ = [=](const Component& c) {
+                return static_cast<double>(FollowMembers(static_cast<const T&>(c), first, rest...));
+            };
         fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The range of the field declared last (a number): a file with a value outside it is
+    // refused with the range in the message. Every count, size and spacing read from a file
+    // states one, so no file can ask for a billion objects or a grid without end.
+    //   f.Field("count", &Spawner::count).Range(0, 1000);
+    Fields& Range(double min, double max) {
+        FieldInfo& f = fields.back();
+        auto read = std::move(f.read);
+        auto number = lastNumber_;
+        f.read = [read = std::move(read), number, min, max](Component& c, const Json& j,
+                                                            const FieldReader& r) {
+            read(c, j, r);
+            if (!number) throw FieldError("a range is declared for a field that is not a number");
+            const double v = number(c);
+            if (!(v >= min && v <= max)) throw FieldError(RangeMessage(min, max, v));
+        };
         return *this;
     }
 
@@ -289,6 +316,10 @@ class Fields {
 
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+
+  private:
+    std::function<double(const Component&)>
+        lastNumber_;  // the value of the last field, if a number
 };
 
 }  // namespace korvel

@@ -147,6 +147,11 @@ SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
 
 SceneObject& Scene::Copy(const SceneObject& original, SceneObject* parent) {
     if (original.destroyed_) ThrowEngineError("cannot copy a destroyed object");
+    // The copy would be added to the children it is copying, without end.
+    for (const SceneObject* p = parent; p; p = p->parent_)
+        if (p == &original)
+            ThrowEngineError("cannot copy \"" + original.path() +
+                             "\" into itself or one of its children");
     std::vector<std::pair<Handle, Registered*>> map;
     std::vector<Component*> made;
     ++suspended_;

@@ -47,7 +47,8 @@ class Scene {
     void DestroyAtOnce(Component& component);
 
     // A deep copy of an object (or a stored template) with its components, field values and
-    // children; references inside the copied hierarchy point to the copies.
+    // children; references inside the copied hierarchy point to the copies. A copy into the
+    // original itself or one of its children raises an EngineError.
     SceneObject& Copy(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& Copy(const SceneObject& original, SceneObject* parent, Vector3 position,
                       const Quaternion& rotation);

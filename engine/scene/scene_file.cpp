@@ -1,13 +1,12 @@
 #include "engine/scene/scene_file.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/bounded_read.h"
 #include "engine/core/layers.h"
 #include "engine/resources/object_template.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/scene.h"
 
 namespace korvel {
@@ -26,15 +25,12 @@ struct LoadFailure {
 }
 
 json Parse(const std::string& text) {
-    if (text.size() > kMaxSceneFileBytes) Fail("", "the file is larger than the limit");
-    json::parser_callback_t limitDepth = [](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxSceneFileDepth) Fail("", "nesting is deeper than the limit");
-        return true;
-    };
+    if (text.size() > kMaxSceneFileBytes)
+        Fail("", "the file is larger than the limit of " + ByteSizeText(kMaxSceneFileBytes));
     try {
-        return json::parse(text, limitDepth, true, true);
-    } catch (const json::parse_error& e) {
-        Fail("", std::string("not valid JSON: ") + e.what());
+        return ReadJson(text, kMaxSceneFileDepth);
+    } catch (const JsonReadError& e) {
+        Fail(e.path, e.reason);
     }
 }
 
@@ -45,7 +41,7 @@ struct PendingFields {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(Scene& scene) : scene_(scene) {}
 
     void ReadLayers(const json& doc) {
@@ -54,17 +50,18 @@ public:
         if (!layers.is_object()) Fail("/layers", "expected an object of layer names to numbers");
         for (auto it = layers.begin(); it != layers.end(); ++it) {
             const std::string at = "/layers/" + it.key();
-            if (!it->is_number_integer()) Fail(at, "expected a layer number");
+            if (!JsonIntegerIn(*it, 0, 31)) Fail(at, "expected a layer number from 0 to 31");
             int n = it->get<int>();
             if (Layers::LayerToName(n) == it.key()) continue;
-            if (!Layers::SetName(n, it.key())) Fail(at, "layer " + std::to_string(n) + " cannot take this name");
+            if (!Layers::SetName(n, it.key()))
+                Fail(at, "layer " + std::to_string(n) + " cannot take this name");
         }
     }
 
     SceneObject& ReadObject(const json& j, const std::string& at, SceneObject* parent) {
-        static const char* const kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                            "scale", "surviveLoads", "template", "components",
-                                            "children"};
+        static const char* const kKeys[] = {"name",     "tag",        "layer",   "active",
+                                            "position", "rotation",   "scale",   "surviveLoads",
+                                            "template", "components", "children"};
         if (!j.is_object()) Fail(at, "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
@@ -72,11 +69,18 @@ public:
             if (!known) Fail(at + "/" + it.key(), "unknown key");
         }
         std::string name = String(j, "name", at, "Object");
+        // Paths separate names by '/': such a name would give two objects one path.
+        if (name.find('/') != std::string::npos)
+            Fail(at + "/name", "an object name cannot contain \"/\"");
         SceneObject* o;
         if (j.contains("template")) {
             std::string t = String(j, "template", at, "");
             auto* templ = Resources::Load<ObjectTemplate>(t);
-            if (!templ || !templ->root()) Fail(at + "/template", "no object template \"" + t + "\"");
+            if (!templ || !templ->root()) {
+                std::string why = Resources::FailureReason(t, typeid(ObjectTemplate));
+                Fail(at + "/template",
+                     "no object template \"" + t + "\"" + (why.empty() ? "" : ": " + why));
+            }
             o = &scene_.Copy(*templ->root(), parent);
             o->SetName(name);
         } else {
@@ -90,12 +94,15 @@ public:
             o->SetActive(j["active"].get<bool>());
         }
         if (j.contains("surviveLoads")) {
-            if (!j["surviveLoads"].is_boolean()) Fail(at + "/surviveLoads", "expected true or false");
+            if (!j["surviveLoads"].is_boolean())
+                Fail(at + "/surviveLoads", "expected true or false");
             if (j["surviveLoads"].get<bool>()) o->MarkSurviveLoads();
         }
         Placement& p = o->placement();
-        if (j.contains("position")) p.SetLocalPosition(Value<Vector3>(j["position"], at + "/position"));
-        if (j.contains("rotation")) p.SetLocalRotation(Value<Quaternion>(j["rotation"], at + "/rotation"));
+        if (j.contains("position"))
+            p.SetLocalPosition(Value<Vector3>(j["position"], at + "/position"));
+        if (j.contains("rotation"))
+            p.SetLocalRotation(Value<Quaternion>(j["rotation"], at + "/rotation"));
         if (j.contains("scale")) p.SetLocalScale(Value<Vector3>(j["scale"], at + "/scale"));
         if (j.contains("components")) {
             const json& comps = j["components"];
@@ -115,8 +122,10 @@ public:
     void ReadAllFields() {
         FieldReader reader;
         reader.findObject = [this](const std::string& path) { return FindObject(path); };
-        reader.findAsset = [](const std::string& path, const std::type_info& kind) {
-            return Resources::Load(path, kind);
+        reader.findAsset = [this](const std::string& path, const std::type_info& kind) {
+            Asset* a = Resources::Load(path, kind);
+            loadFailure_ = a ? "" : Resources::FailureReason(path, kind);
+            return a;
         };
         for (const PendingFields& p : pending_) {
             const ComponentType* type = ComponentTypes::Of(*p.component);
@@ -124,11 +133,14 @@ public:
                 const std::string at = p.path + "/" + it.key();
                 const FieldInfo* f = type->FindField(it.key());
                 if (!f) Fail(at, "unknown field of " + type->name);
+                loadFailure_.clear();
                 try {
                     f->read(*p.component, *it, reader);
                 } catch (const FieldError& e) {
-                    Fail(at, e.what());
+                    Fail(at, e.what() + (loadFailure_.empty() ? "" : ": " + loadFailure_));
                 } catch (const EngineError& e) {
+                    Fail(at, e.what());
+                } catch (const std::exception& e) {
                     Fail(at, e.what());
                 }
             }
@@ -140,11 +152,14 @@ public:
         created_.clear();
     }
 
-private:
+  private:
     SceneObject* FindObject(const std::string& path) {
         static const std::string kTemplate = "template:";
         if (path.rfind(kTemplate, 0) == 0) {
             auto* t = Resources::Load<ObjectTemplate>(path.substr(kTemplate.size()));
+            if (!t)
+                loadFailure_ =
+                    Resources::FailureReason(path.substr(kTemplate.size()), typeid(ObjectTemplate));
             return t ? t->root() : nullptr;
         }
         // Objects of this file first, then objects already in the scene (survivors).
@@ -186,9 +201,9 @@ private:
 
     static int Layer(const json& j, const std::string& at) {
         if (j.is_number_integer()) {
-            int n = j.get<int>();
-            if (n < 0 || n > 31) Fail(at, "a layer is 0..31");
-            return n;
+            if (!JsonIntegerIn(j, 0, 31))
+                Fail(at, "a layer is a number from 0 to 31, not " + j.dump());
+            return j.get<int>();
         }
         if (!j.is_string()) Fail(at, "expected a layer name or number");
         int n = Layers::NameToLayer(j.get<std::string>());
@@ -210,9 +225,11 @@ private:
     Scene& scene_;
     std::vector<SceneObject*> created_;
     std::vector<PendingFields> pending_;
+    std::string loadFailure_;  // why the last referenced template or asset could not be loaded
 };
 
-SceneFileResult Load(Scene& scene, const std::string& text, const std::string& source, bool single) {
+SceneFileResult Load(Scene& scene, const std::string& text, const std::string& source,
+                     bool single) {
     SceneFileResult result;
     json doc;
     scene.Suspend();
@@ -244,6 +261,12 @@ SceneFileResult Load(Scene& scene, const std::string& text, const std::string& s
         reader.Abandon();
         result.root = nullptr;
         result.error = source + ": " + e.what();
+    } catch (const std::exception& e) {
+        // Whatever else goes wrong while reading (a library's range error, say) refuses the
+        // file the same way instead of ending the game.
+        reader.Abandon();
+        result.root = nullptr;
+        result.error = source + ": /: cannot be read: " + e.what();
     }
     scene.ResumeCallbacks();
     return result;
@@ -252,25 +275,7 @@ SceneFileResult Load(Scene& scene, const std::string& text, const std::string& s
 }  // namespace
 
 bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot be read";
-        return false;
-    }
-    if (size > kMaxSceneFileBytes) {
-        error = "the file is larger than the limit";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    return ReadBoundedFile(file, kMaxSceneFileBytes, text, error) == BoundedRead::Read;
 }
 
 SceneFileResult LoadSceneFile(Scene& scene, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "engine/settings/durable_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/bounded_read.h"
+
 namespace korvel {
 
 namespace fs = std::filesystem;
@@ -19,6 +22,11 @@ namespace {
 
 std::string TemporaryPrefix(const fs::path& file) {
     return file.filename().string() + ".tmp-";
+}
+
+// The writer's process id in the name tells a person whose temporary it was.
+std::string TemporaryPattern(const fs::path& file) {
+    return TemporaryPrefix(file) + std::to_string(::getpid()) + "-XXXXXX";
 }
 
 std::string Failure(std::string_view step, const fs::path& path, int err) {
@@ -71,26 +79,40 @@ std::string UtcStamp() {
 }  // namespace
 
 ReadStatus ReadWholeFile(const fs::path& file, std::string& contents, std::string& error) {
-    contents.clear();
-    Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) {
-        // ENOTDIR: part of the path is a file, so nothing can be stored under it.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        error = Failure("cannot open", file, errno);
-        return ReadStatus::Failed;
+    std::string reason;
+    switch (ReadBoundedFile(file, kMaxSmallFileBytes, contents, reason)) {
+        case BoundedRead::Read:
+            return ReadStatus::Read;
+        case BoundedRead::Missing:
+            return ReadStatus::Missing;
+        case BoundedRead::Failed:
+            error = file.string() + " " + reason;
+            return ReadStatus::Unreadable;
+        case BoundedRead::NotAFile:
+        case BoundedRead::TooLarge:
+            break;
     }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-        if (n == 0) return ReadStatus::Read;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Failure("cannot read", file, errno);
-            contents.clear();
-            return ReadStatus::Failed;
-        }
-        contents.append(buffer, static_cast<std::size_t>(n));
+    error = file.string() + " " + reason;
+    return ReadStatus::Unusable;
+}
+
+FolderLock::FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = Failure("cannot open folder", folder, errno);
+        return;
     }
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        error_ = Failure("cannot lock folder", folder, errno);
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 bool WriteFileDurably(const fs::path& file, std::string_view contents, std::string& error) {
@@ -102,7 +124,7 @@ bool WriteFileDurably(const fs::path& file, std::string_view contents, std::stri
         return false;
     }
 
-    std::string pattern = (folder / (TemporaryPrefix(file) + "XXXXXX")).string();
+    std::string pattern = (folder / TemporaryPattern(file)).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Descriptor out{::mkstemp(name.data())};

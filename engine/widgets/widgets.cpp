@@ -1,19 +1,18 @@
 #include "engine/widgets/widgets.h"
 
-#include "engine/widgets/axis_button.h"
-
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/axis_button.h"
 
 namespace korvel {
 
 void TextLabel::Describe(Fields<TextLabel>& f) {
     f.Field("text", &TextLabel::text).Field("color", &TextLabel::color);
-    f.Field("fontSize", &TextLabel::fontSize).Field("rect", &TextLabel::rect);
+    f.Field("fontSize", &TextLabel::fontSize).Range(1, 512).Field("rect", &TextLabel::rect);
     f.Field("alignment", &TextLabel::alignment);
 }
 
@@ -24,7 +23,9 @@ void SpriteWidget::Describe(Fields<SpriteWidget>& f) {
     f.Field("pivot", &SpriteWidget::pivot);
 }
 
-void Slider::SetValue(float v) { value = std::isnan(v) ? minValue : Clamp(v, minValue, maxValue); }
+void Slider::SetValue(float v) {
+    value = std::isnan(v) ? minValue : Clamp(v, minValue, maxValue);
+}
 
 void Slider::Describe(Fields<Slider>& f) {
     f.Field("value", &Slider::value).Field("minValue", &Slider::minValue);
@@ -37,7 +38,9 @@ void ScaleTween::ResetToBeginning() {
     placement().SetLocalScale(from);
 }
 
-void ScaleTween::PlayForward() { playing_ = true; }
+void ScaleTween::PlayForward() {
+    playing_ = true;
+}
 
 void ScaleTween::EveryFrame() {
     if (!playing_) return;
@@ -48,8 +51,11 @@ void ScaleTween::EveryFrame() {
 }
 
 void ScaleTween::Describe(Fields<ScaleTween>& f) {
-    f.Field("from", &ScaleTween::from).Field("to", &ScaleTween::to).Field("duration", &ScaleTween::duration);
-    f.Operation("ResetToBeginning", &ScaleTween::ResetToBeginning).Operation("PlayForward", &ScaleTween::PlayForward);
+    f.Field("from", &ScaleTween::from)
+        .Field("to", &ScaleTween::to)
+        .Field("duration", &ScaleTween::duration);
+    f.Operation("ResetToBeginning", &ScaleTween::ResetToBeginning)
+        .Operation("PlayForward", &ScaleTween::PlayForward);
 }
 
 Rect WidgetAnchor::Resolve(Rect c) const {
@@ -71,7 +77,8 @@ void TapBinding::OnTap() {
     Json arg = nullptr;
     if (!argument.empty()) {
         arg = Json::parse(argument, nullptr, false);
-        if (arg.is_discarded()) ThrowEngineError("the tap argument \"" + argument + "\" is not valid JSON");
+        if (arg.is_discarded())
+            ThrowEngineError("the tap argument \"" + argument + "\" is not valid JSON");
     }
     for (const auto& c : t.components())
         if (c->typeName() == component && c->isActiveAndEnabled()) {
@@ -88,12 +95,14 @@ void TapBinding::Describe(Fields<TapBinding>& f) {
 }
 
 void FillImage::Describe(Fields<FillImage>& f) {
-    f.Field("fillAmount", &FillImage::fillAmount).Field("color", &FillImage::color).Field("rect", &FillImage::rect);
+    f.Field("fillAmount", &FillImage::fillAmount)
+        .Field("color", &FillImage::color)
+        .Field("rect", &FillImage::rect);
 }
 
 void UiText::Describe(Fields<UiText>& f) {
     f.Field("text", &UiText::text).Field("color", &UiText::color);
-    f.Field("fontSize", &UiText::fontSize).Field("rect", &UiText::rect);
+    f.Field("fontSize", &UiText::fontSize).Range(1, 512).Field("rect", &UiText::rect);
 }
 
 void RegisterWidgetComponents() {

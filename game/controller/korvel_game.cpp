@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/settings/settings_store.h"
 #include "game/controller/korvel_select.h"
 #include "game/hud/game_ui_controller.h"
 #include "packages/rewards/rewards.h"
@@ -45,14 +46,19 @@ void KorvelGame::OnCreate() {
     Time::SetTimeScale(0);
 }
 
-void KorvelGame::BeforeFirstFrame() { GameUI = GameUIController::Instance; }
+void KorvelGame::BeforeFirstFrame() {
+    GameUI = GameUIController::Instance;
+}
 
-SceneObject& KorvelGame::DrivenObject() const { return isOneCarController ? *carDummy : *car; }
+SceneObject& KorvelGame::DrivenObject() const {
+    return isOneCarController ? *carDummy : *car;
+}
 
 void KorvelGame::Open(int index) {
     switch (spaceType) {
         case SpaceType::space2D:
-            car = carModels[0];  // every choice drives the first model; the index picks the interior
+            car =
+                carModels[0];  // every choice drives the first model; the index picks the interior
             carInside = viewsCarInside[index];
             carInside->SetActive(true);
             break;
@@ -208,7 +214,9 @@ void KorvelGame::UpdateGear() {
     GameUI->UpdateGearLabel(carGear, carSpeed);
 }
 
-void KorvelGame::ResetCar() { carController->ResetVehicle(); }
+void KorvelGame::ResetCar() {
+    carController->ResetVehicle();
+}
 
 void KorvelGame::ChengeCameraState() {
     vehicleCamera->object().SetActive(cameraIsInside);
@@ -218,15 +226,21 @@ void KorvelGame::ChengeCameraState() {
     cameraIsInside = !cameraIsInside;
 }
 
-void KorvelGame::Close() { gameWorld->SetActive(false); }
+void KorvelGame::Close() {
+    gameWorld->SetActive(false);
+}
 
 void KorvelGame::GameOver() {
     isStart = false;
     if (carDummy) carDummy->SetActive(false);
     if (car) car->SetActive(false);
-    SaveRecordsByTypeGame();
-    ReportAchievements();
-    AddCurrencyByType();
+    {
+        // The record and the reward of one game land in one save: a crash keeps both or neither.
+        SettingsStore::WriteTogether together;
+        SaveRecordsByTypeGame();
+        ReportAchievements();
+        AddCurrencyByType();
+    }
     UpdateUI();
     KorvelSelect::Instance->ShowEndGame();
     SetActiveIfPresent(ArrowPointer, false);
@@ -293,7 +307,8 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("viewsCarInside", &KorvelGame::viewsCarInside);
     f.Field("vehicleCamera", &KorvelGame::vehicleCamera);
     f.Field("subVehicleCamera", &KorvelGame::subVehicleCamera);
-    f.Field("cameraIsInside", &KorvelGame::cameraIsInside).Field("resetButton", &KorvelGame::resetButton);
+    f.Field("cameraIsInside", &KorvelGame::cameraIsInside)
+        .Field("resetButton", &KorvelGame::resetButton);
     f.Field("gameWorld", &KorvelGame::gameWorld);
     f.Field("isOneCarController", &KorvelGame::isOneCarController);
     f.Field("spaceType", &KorvelGame::spaceType).Field("gameType", &KorvelGame::gameType);
@@ -303,9 +318,11 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("countPickUpItems", &KorvelGame::countPickUpItems);
     f.Field("countPickUpItemsLabel", &KorvelGame::countPickUpItemsLabel);
     f.Field("checkpointContainer", &KorvelGame::checkpointContainer);
-    f.Field("checkpoints", &KorvelGame::checkpoints).Field("nextCheckpoint", &KorvelGame::nextCheckpoint);
+    f.Field("checkpoints", &KorvelGame::checkpoints)
+        .Field("nextCheckpoint", &KorvelGame::nextCheckpoint);
     f.Field("nextCheckpointIndex", &KorvelGame::nextCheckpointIndex);
-    f.Field("ArrowPointer", &KorvelGame::ArrowPointer).Field("distanceLabel", &KorvelGame::distanceLabel);
+    f.Field("ArrowPointer", &KorvelGame::ArrowPointer)
+        .Field("distanceLabel", &KorvelGame::distanceLabel);
     f.Field("timerIncreaseLabel", &KorvelGame::timerIncreaseLabel);
     f.Field("distanceToNextChepoint", &KorvelGame::distanceToNextChepoint);
     f.Field("carSpeed", &KorvelGame::carSpeed).Field("carGear", &KorvelGame::carGear);
@@ -319,9 +336,11 @@ void KorvelGame::Describe(Fields<KorvelGame>& f) {
     f.Field("isIncraseTimer", &KorvelGame::isIncraseTimer);
     f.Field("timerDecreaseLabel", &KorvelGame::timerDecreaseLabel);
     f.Field("timeToGameOver", &KorvelGame::timeToGameOver);
-    f.Field("isCountdown", &KorvelGame::isCountdown).Field("timerCountdown", &KorvelGame::timerCountdown);
+    f.Field("isCountdown", &KorvelGame::isCountdown)
+        .Field("timerCountdown", &KorvelGame::timerCountdown);
     f.Field("countdownSprite", &KorvelGame::countdownSprite);
-    f.Field("countdownScale", &KorvelGame::countdownScale).Field("countdown", &KorvelGame::countdown);
+    f.Field("countdownScale", &KorvelGame::countdownScale)
+        .Field("countdown", &KorvelGame::countdown);
     f.Field("countDownSounds", &KorvelGame::countDownSounds);
     f.Field("pickUpItemSound", &KorvelGame::pickUpItemSound);
     f.Field("startEngine", &KorvelGame::startEngine);

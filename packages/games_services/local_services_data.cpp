@@ -65,7 +65,14 @@ std::filesystem::path LocalServicesFile() {
 
 LocalServicesData ReadLocalServicesData(const std::filesystem::path& file) {
     if (file.empty()) return {};
-    RemoveStaleTemporaries(file);
+    {
+        // Under the folder's lock every temporary is one whose writer is gone.
+        std::error_code ec;
+        if (std::filesystem::is_directory(file.parent_path(), ec)) {
+            FolderLock lock(file.parent_path());
+            if (lock.held()) RemoveStaleTemporaries(file);
+        }
+    }
     std::string text, error;
     switch (ReadWholeFile(file, text, error)) {
         case ReadStatus::Missing:
@@ -77,7 +84,8 @@ LocalServicesData ReadLocalServicesData(const std::filesystem::path& file) {
                 error = e.what();
             }
             break;
-        case ReadStatus::Failed:
+        case ReadStatus::Unreadable:
+        case ReadStatus::Unusable:
             break;
     }
     std::string moveError;
@@ -92,6 +100,13 @@ bool WriteLocalServicesData(const std::filesystem::path& file, const LocalServic
                             std::string& error) {
     if (file.empty()) {
         error = "no data folder";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    FolderLock lock(file.parent_path());
+    if (!lock.held()) {
+        error = lock.error();
         return false;
     }
     return WriteFileDurably(file, ToJson(data).dump(2) + "\n", error);

@@ -274,13 +274,13 @@ void TesmoCell::Describe(Fields<TesmoCell>& f) {
     f.Field("roadWidth", &TesmoCell::roadWidth);
     f.Field("seedValue", &TesmoCell::seedValue);
     f.Field("minDegree", &TesmoCell::minDegree);
-    f.Field("maxDegree", &TesmoCell::maxDegree);
-    f.Field("minSegmentSize", &TesmoCell::minSegmentSize);
-    f.Field("maxSegmentSize", &TesmoCell::maxSegmentSize);
-    f.Field("snapSize", &TesmoCell::snapSize);
+    f.Field("maxDegree", &TesmoCell::maxDegree).Range(0, 64);
+    f.Field("minSegmentSize", &TesmoCell::minSegmentSize).Range(1, 10000);
+    f.Field("maxSegmentSize", &TesmoCell::maxSegmentSize).Range(1, 10000);
+    f.Field("snapSize", &TesmoCell::snapSize).Range(0, 10000);
     f.Field("connectivity", &TesmoCell::connectivity);
     f.Field("lotsUseRoadHeight", &TesmoCell::lotsUseRoadHeight);
-    f.Field("buildingsPerFrame", &TesmoCell::buildingsPerFrame);
+    f.Field("buildingsPerFrame", &TesmoCell::buildingsPerFrame).Range(1, 1000);
     f.Operation("UpdateCell", &TesmoCell::UpdateCell);
 }
 

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
-#include "tests/engine/settings/temp_folder.h"
-
 #include <string>
 #include <vector>
+
+#include "tests/engine/settings/temp_folder.h"
 
 namespace korvel::testing {
 

@@ -3,6 +3,8 @@
 // object per road, no crossing roads, and refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -49,6 +51,7 @@ void ExpectInvariants(const TesmoGraph& graph) {
         ASSERT_TRUE(ref) << "an absent node in masterGraph";
         const TesmoNode& n = *ref;
         EXPECT_TRUE(nodeNames.insert(n.name).second) << "two nodes named " << n.name;
+        EXPECT_TRUE(IsFinite(n.position)) << n.name << " has a NaN or infinite position";
         ASSERT_TRUE(n.nodeObject) << n.name << " has no scene object";
         EXPECT_EQ(n.nodeObject->name(), n.name);
         EXPECT_EQ(n.nodeObject->parent(), graph.nodeHolder.get());
@@ -112,9 +115,18 @@ void ExpectInvariants(const TesmoGraph& graph) {
 
 class EditSequences : public testing::GraphFixture {};
 
+// Operations to run: KORVEL_ROAD_OPS (make roadgraph-ops runs 10^6 under the sanitizers),
+// else 45,000 for make test.
+long long OperationsWanted() {
+    const char* env = std::getenv("KORVEL_ROAD_OPS");
+    return env && *env ? std::atoll(env) : 45'000;
+}
+
 TEST_F(EditSequences, KeepTheNetworkConsistent) {
     int connected = 0, moved = 0, refused = 0, cyclesFound = 0;
-    for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+    long long operations = 0;
+    const std::uint64_t seeds = static_cast<std::uint64_t>((OperationsWanted() + 29) / 30);
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
         std::mt19937_64 random(seed);
         auto below = [&](int n) {
             return static_cast<int>(random() % static_cast<std::uint64_t>(n));
@@ -178,6 +190,7 @@ TEST_F(EditSequences, KeepTheNetworkConsistent) {
                 EXPECT_EQ(graph->nodeCount, 0);
             }
             ExpectInvariants(*graph);
+            ++operations;
             if (::testing::Test::HasFailure()) return;
         }
         // Every block found is a closed walk along the roads.
@@ -192,6 +205,8 @@ TEST_F(EditSequences, KeepTheNetworkConsistent) {
             }
         }
     }
+    std::printf("road graph operations run: %lld (%d roads joined, %d edits refused)\n", operations,
+                connected, refused);
     // The sequences have to have exercised every kind of edit.
     EXPECT_GT(connected, 3000);
     EXPECT_GT(moved, 300);  // of nodes with roads

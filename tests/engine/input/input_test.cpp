@@ -1,10 +1,11 @@
 // Input as components read it, frame by frame, and the scripted timeline that feeds it.
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <stdexcept>
 
-#include "engine/input/input.h"
 #include "engine/input/input_timeline.h"
 
 using namespace korvel;
@@ -34,7 +35,7 @@ InputEvent AxisEvent(const char* axis, float value) {
 }
 
 class InputFrames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
 };
@@ -87,12 +88,12 @@ TEST(Tilt, RollTurnsIntoASteeringValue) {
         float x, y, z, expected;
     };
     const Case cases[] = {
-        {0, 0, 9.81f, 0},               // lying flat
-        {0, 9.81f, 0, 0},               // held upright
-        {4.905f, 0, 8.496f, 1},         // 30 degrees of roll to the right: full lock
-        {-2.539f, 0, 9.476f, -0.5f},    // 15 degrees to the left: half
-        {9.81f, 0, 0, 1},               // on its side
-        {0, 0, 0, 0},                   // free fall reads nothing
+        {0, 0, 9.81f, 0},             // lying flat
+        {0, 9.81f, 0, 0},             // held upright
+        {4.905f, 0, 8.496f, 1},       // 30 degrees of roll to the right: full lock
+        {-2.539f, 0, 9.476f, -0.5f},  // 15 degrees to the left: half
+        {9.81f, 0, 0, 1},             // on its side
+        {0, 0, 0, 0},                 // free fall reads nothing
         {std::numeric_limits<float>::infinity(), 0, 1, 0},  // a broken sensor reads nothing
     };
     for (const Case& c : cases)
@@ -113,9 +114,57 @@ TEST(Timeline, EventsComeOutAtTheirFramesAndBadFilesAreRefused) {
     EXPECT_EQ(t.EventsAt(5).at(0).position.x, 640);
     EXPECT_EQ(t.lastFrame(), 9);
 
-    for (const char* bad : {R"({"events": [{"frame": 1, "key": "no-such-key", "down": true}]})",
-                            R"({"events": [{"key": "w", "down": true}]})", R"({"events": 3})", "not json"})
+    for (const char* bad :
+         {R"({"events": [{"frame": 1, "key": "no-such-key", "down": true}]})",
+          R"({"events": [{"key": "w", "down": true}]})", R"({"events": 3})", "not json"})
         EXPECT_THROW(InputTimeline::Parse(bad, "bad.json"), std::runtime_error) << bad;
+}
+
+// Each refusal names the file and the event, in words a person reads.
+TEST(Timeline, RefusalsNameTheFileTheEventAndTheReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"events": [{"frame": 1, "key": "w"}, {"frame": 2, "key": "w", "down": "yes"}]})",
+         "t.json: /events/1: \"down\" needs true or false, not \"yes\""},
+        {R"({"events": [{"frame": 9223372036854775807, "key": "w"}]})",
+         "t.json: /events/0: needs a \"frame\" from 0 to"},
+        {R"({"events": [{"frame": 18446744073709551615, "key": "w"}]})",
+         "t.json: /events/0: needs a \"frame\""},
+        {R"({"events": [{"frame": 1, "axis": "Horizontal", "value": 1e400}]})",
+         "t.json: /events/0/value: the number"},
+        {R"({"events": [{"frame": 1, "quit": 1}]})",
+         "t.json: /events/0: \"quit\" needs true or false"},
+        {R"({"events": [{"frame": 1, "mouse": [0, 0], "button": 4294967296}]})",
+         "/events/0: \"button\" needs"},
+        {R"({"events": [{"frame": 1, "frame": 2, "key": "w"}]})",
+         "/events/0/frame: the key \"frame\" is given twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputTimeline::Parse(c.text, "t.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A device, a folder or a FIFO is refused before a byte is read: none can block or fill memory.
+TEST(Timeline, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
+    for (const char* file : {"/dev/zero", "/tmp", "/dev/null"}) {
+        try {
+            InputTimeline::Load(file);
+            ADD_FAILURE() << "accepted " << file;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            EXPECT_TRUE(std::string(e.what()).find("not a regular file") != std::string::npos ||
+                        std::string(e.what()).find("is a folder") != std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 namespace korvel {

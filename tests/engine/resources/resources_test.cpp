@@ -24,7 +24,7 @@ class ResourceFiles : public ::testing::Test {
         Resources::Clear();
         // Registered with ".txt" before ".note", so a rule by suffix order would pick .txt.
         Resources::RegisterKind(typeid(Note), {".txt", ".note"},
-                                [](const std::filesystem::path& f) {
+                                [](const std::filesystem::path& f, std::string&) {
                                     std::string text;
                                     std::getline(std::ifstream(f), text);
                                     if (text == "bad") return std::unique_ptr<Asset>();

@@ -1,10 +1,11 @@
+#include "engine/scene/scene_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/component_api.h"
-#include "engine/scene/scene_file.h"
 
 using namespace korvel;
 
@@ -24,7 +25,7 @@ struct Tuning {
 };
 
 class Holder : public Component {
-public:
+  public:
     int count = 1;
     float speed = 0;
     bool on = false;
@@ -39,21 +40,29 @@ public:
     int created = 0;
     void OnCreate() override { created++; }
     static void Describe(Fields<Holder>& f) {
-        f.Field("count", &Holder::count).Field("speed", &Holder::speed).Field("on", &Holder::on);
-        f.Field("label", &Holder::label).Field("mode", &Holder::mode).Field("offset", &Holder::offset);
-        f.Field("tint", &Holder::tint).Field("target", &Holder::target).Field("targets", &Holder::targets);
+        f.Field("count", &Holder::count)
+            .Field("speed", &Holder::speed)
+            .Range(0, 1000)
+            .Field("on", &Holder::on);
+        f.Field("label", &Holder::label)
+            .Field("mode", &Holder::mode)
+            .Field("offset", &Holder::offset);
+        f.Field("tint", &Holder::tint)
+            .Field("target", &Holder::target)
+            .Field("targets", &Holder::targets);
         f.Field("material", &Holder::material);
-        f.Field("gain", &Holder::tuning, &Tuning::gain).Field("anchor", &Holder::tuning, &Tuning::anchor);
+        f.Field("gain", &Holder::tuning, &Tuning::gain)
+            .Field("anchor", &Holder::tuning, &Tuning::anchor);
     }
 };
 
 class SceneFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ComponentTypes::Register<Holder>("Holder");
         dir = std::filesystem::temp_directory_path() /
-              ("korvel-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("korvel-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "Cars");
         std::filesystem::create_directories(dir / "Materials");
         Write("Cars/Bot.template.json", R"({"object": {"name": "Bot", "tag": "AICars",
@@ -68,8 +77,12 @@ protected:
         Resources::Clear();
         std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-    SceneFileResult Load(const std::string& text) { return LoadSceneText(engine.scene(), text, "test.scene.json"); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+    SceneFileResult Load(const std::string& text) {
+        return LoadSceneText(engine.scene(), text, "test.scene.json");
+    }
 
     Engine engine;
     std::filesystem::path dir;
@@ -118,7 +131,20 @@ TEST_F(SceneFiles, FaultsAreRefusedWithTheJsonPathAndNothingLoads) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"cnt": 1}}]}]})",
          "/objects/0/components/0/fields/cnt: unknown field of Holder"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"count": "x"}}]}]})",
-         "/objects/0/components/0/fields/count: expected an integer"},
+         "/objects/0/components/0/fields/count: expected a whole number from -2147483648 to "
+         "2147483647, not \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"count": 4294967296}}]}]})",
+         "fields/count: expected a whole number from -2147483648 to 2147483647, not 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": 99}}]}]})",
+         "fields/mode: expected one of Off, Slow, Fast (or 0 to 2), not 99"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": 4294967296}}]}]})",
+         "fields/mode: expected one of Off, Slow, Fast (or 0 to 2), not 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": -1}}]}]})",
+         "fields/mode: expected one of"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 1e300}}]}]})",
+         "fields/speed: expected a number from 0 to 1000, not a number too large"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": -2.5}}]}]})",
+         "fields/speed: expected a number from 0 to 1000, not -2.5"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"target": "B/C"}}]}]})",
          "/objects/0/components/0/fields/target: no object at \"B/C\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"mode": "Medium"}}]}]})",
@@ -127,6 +153,19 @@ TEST_F(SceneFiles, FaultsAreRefusedWithTheJsonPathAndNothingLoads) {
         {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "/objects/0/layer: unknown layer"},
         {R"({"objects": [{"name": "A", "template": "Cars/Missing"}]})", "no object template"},
         {R"({"objects": [)", "not valid JSON"},
+        // A number no double holds, anywhere in the file, is a refusal and not an abort.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 1e400}}]}]})",
+         "/objects/0/components/0/fields/speed: the number 1e400 is too large"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e400, 0]}]})",
+         "/objects/0/position/1: the number"},
+        {R"({"objects": [{"name": "A", "name": "B"}]})",
+         "/objects/0/name: the key \"name\" is given twice"},
+        {R"({"objects": [{"name": "A/B"}]})",
+         "/objects/0/name: an object name cannot contain \"/\""},
+        {R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+         "/objects/0/layer: a layer is a number from 0 to 31"},
+        {R"({"layers": {"Deep": 4294967304}, "objects": [{"name": "A"}]})",
+         "/layers/Deep: expected a layer number"},
     };
     for (const Case& c : cases) {
         engine.scene().CreateObject("Before");
@@ -151,6 +190,27 @@ TEST_F(SceneFiles, DeepNestingIsRefused) {
     EXPECT_TRUE(engine.scene().roots().empty());
 }
 
+// The cache entry of a template is stored only once it has loaded, so an include cycle must
+// be caught while loading: it is refused with the chain, and nothing recurses without end.
+TEST_F(SceneFiles, TemplatesThatIncludeThemselvesOrEachOtherAreRefusedWithTheChain) {
+    Write("Cars/Self.template.json",
+          R"({"object": {"name": "Self", "children": [{"template": "Cars/Self"}]}})");
+    Write("Cars/Ping.template.json", R"({"object": {"name": "Ping", "template": "Cars/Pong"}})");
+    Write("Cars/Pong.template.json",
+          R"({"object": {"name": "Pong", "children": [{"template": "Cars/Ping"}]}})");
+    LogCapture log;
+    auto self = Load(R"({"objects": [{"name": "A", "template": "Cars/Self"}]})");
+    EXPECT_FALSE(self.ok);
+    EXPECT_NE(self.error.find("Cars/Self -> Cars/Self"), std::string::npos) << self.error;
+    auto pair = Load(
+        R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"target": "template:Cars/Ping"}}]}]})");
+    EXPECT_FALSE(pair.ok);
+    EXPECT_NE(pair.error.find("Cars/Ping -> Cars/Pong -> Cars/Ping"), std::string::npos)
+        << pair.error;
+    EXPECT_TRUE(engine.scene().roots().empty());
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;  // the caller reports, once
+}
+
 TEST_F(SceneFiles, TemplatesAreCopiedWithTheirComponentsAndInnerReferences) {
     auto r = Load(R"({"objects": [
         {"name": "Spawner", "components": [{"type": "Holder", "fields": {"target": "template:Cars/Bot"}}]},
@@ -171,15 +231,18 @@ TEST_F(SceneFiles, TemplatesAreCopiedWithTheirComponentsAndInnerReferences) {
     auto* spawner = engine.scene().FindByName("Spawner")->GetComponent<Holder>();
     ASSERT_TRUE(spawner->target);
     EXPECT_EQ(engine.scene().FindByName("Bot"), nullptr);  // stored templates are never found
-    SceneObject& copy = engine.scene().Copy(*spawner->target, nullptr, {0, 0, 9}, Quaternion::Identity());
+    SceneObject& copy =
+        engine.scene().Copy(*spawner->target, nullptr, {0, 0, 9}, Quaternion::Identity());
     EXPECT_EQ(engine.scene().FindByName("Bot"), &copy);
     EXPECT_EQ(copy.GetComponent<Holder>()->created, 1);
 }
 
 TEST_F(SceneFiles, DumpWritesEveryObjectAndDeclaredField) {
-    ASSERT_TRUE(Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
+    ASSERT_TRUE(
+        Load(R"({"objects": [{"name": "G", "position": [1, 0, 0], "children": [{"name": "K"}],
         "components": [{"type": "Holder", "fields": {"label": "x", "target": "G/K", "mode": 1,
-                                                     "gain": 2.5, "anchor": "G/K"}}]}]})").ok);
+                                                     "gain": 2.5, "anchor": "G/K"}}]}]})")
+            .ok);
     SceneObject* g0 = engine.scene().FindByName("G");
     const Holder* h = g0->GetComponent<Holder>();
     EXPECT_FLOAT_EQ(h->tuning.gain, 2.5f);

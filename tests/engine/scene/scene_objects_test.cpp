@@ -17,7 +17,7 @@ struct Journal {
 Journal* gJournal = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     std::string id = "r";
     int value = 0;
     Ref<SceneObject> other;
@@ -33,12 +33,14 @@ public:
         if (gJournal) gJournal->Add(id, what);
     }
     static void Describe(Fields<Recorder>& f) {
-        f.Field("id", &Recorder::id).Field("value", &Recorder::value).Field("other", &Recorder::other);
+        f.Field("id", &Recorder::id)
+            .Field("value", &Recorder::value)
+            .Field("other", &Recorder::other);
     }
 };
 
 class SceneObjects : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gJournal = &journal;
         ComponentTypes::Register<Recorder>("Recorder");
@@ -55,7 +57,8 @@ TEST_F(SceneObjects, CallbacksFollowTheFrameOrderOncePerPhase) {
     journal.entries.clear();
     engine.Frame(0.1f);
     engine.Frame(0.1f);
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"a:first", "a:frame", "a:after", "a:frame", "a:after"}));
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"a:first", "a:frame", "a:after", "a:frame", "a:after"}));
 }
 
 TEST_F(SceneObjects, ComponentsRunInCreationOrder) {
@@ -66,7 +69,8 @@ TEST_F(SceneObjects, ComponentsRunInCreationOrder) {
     engine.Frame(0.1f);
     journal.entries.clear();
     engine.Frame(0.1f);
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"x:frame", "y:frame", "z:frame", "x:after", "y:after", "z:after"}));
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"x:frame", "y:frame", "z:frame", "x:after",
+                                                         "y:after", "z:after"}));
 }
 
 TEST_F(SceneObjects, DeactivatingAParentSilencesTheSubtreeAndReactivatingWakesIt) {
@@ -167,6 +171,21 @@ TEST_F(SceneObjects, CopyIsDeepAndRemapsReferencesInsideTheCopy) {
     EXPECT_EQ(copiedWheel->GetComponent<Recorder>()->other.get(), &outside);  // outside: kept
 }
 
+// A copy added under the object it copies would walk into itself without end.
+TEST_F(SceneObjects, ACopyIntoTheOriginalOrOneOfItsChildrenIsRefused) {
+    SceneObject& original = engine.scene().CreateObject("Spawner");
+    SceneObject& child = engine.scene().CreateObject("Row", &original);
+    engine.scene().CreateObject("Seat", &child);
+    EXPECT_THROW(engine.scene().Copy(original, &original), EngineError);
+    EXPECT_THROW(engine.scene().Copy(original, child.FindChild("Seat")), EngineError);
+    EXPECT_EQ(original.children().size(), 1u);
+    EXPECT_EQ(child.children().size(), 1u);
+    SceneObject& beside =
+        engine.scene().Copy(child, &original);  // a child copied beside itself is fine
+    EXPECT_EQ(original.children().size(), 2u);
+    EXPECT_NE(beside.FindChild("Seat"), nullptr);
+}
+
 TEST_F(SceneObjects, SurvivorsStayWhenTheSceneIsCleared) {
     SceneObject& keep = engine.scene().CreateObject("Keep");
     keep.MarkSurviveLoads();
@@ -193,7 +212,7 @@ TEST_F(SceneObjects, ManyCreatesAndDestroysKeepTheTablesConsistent) {
 // ---- the error policy ----
 
 class Broken : public Component {
-public:
+  public:
     Ref<SceneObject> missing;
     List<int> values{1, 2, 3};
     int index = 5;
@@ -218,8 +237,10 @@ TEST_F(SceneObjects, ABrokenPreconditionInACallbackIsOneErrorLineAndTheFrameGoes
     engine.Frame(0.1f);
     engine.Frame(0.1f);
     ASSERT_EQ(log.Count(LogLevel::Error), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty: Broken.EveryFrame: an absent reference was used"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty: Broken.EveryFrame: index 11 is out of range"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Faulty: Broken.EveryFrame: an absent reference was used"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Faulty: Broken.EveryFrame: index 11 is out of range"));
     EXPECT_EQ(journal.Count("after:frame"), 2);  // later components still ran
     EXPECT_EQ(broken.framesAfter, 1);
 }
@@ -243,8 +264,10 @@ TEST_F(SceneObjects, TapsRunBeforeTheUpdatesAndAMissedTapIsAWarning) {
     EXPECT_EQ(journal.entries, (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
     const std::string frame = std::to_string(Time::frameCount() - 1);  // numbered from 0
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame + " dropped: the object is inactive"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Nowhere\" at frame " + frame + " dropped: no object has that path"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame +
+                                                    " dropped: the object is inactive"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Nowhere\" at frame " + frame +
+                                                    " dropped: no object has that path"));
 }
 
 }  // namespace

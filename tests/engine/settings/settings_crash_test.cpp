@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,14 +29,16 @@ namespace {
 // The writer process, its standard output read through a pipe; killed if still running.
 class Writer {
   public:
-    explicit Writer(const std::string& folder) {
+    explicit Writer(const std::string& folder, std::string key = "BestScore",
+                    std::string mode = "") {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         std::string program = KORVEL_SETTINGS_WRITER;
-        char* argv[] = {program.data(), const_cast<char*>(folder.c_str()), nullptr};
+        char* argv[] = {program.data(), const_cast<char*>(folder.c_str()), key.data(),
+                        mode.empty() ? nullptr : mode.data(), nullptr};
         if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -44,6 +49,7 @@ class Writer {
         if (out_ >= 0) ::close(out_);
     }
     bool started() const { return pid_ > 0; }
+    bool saved() const { return text_.find('\n') != std::string::npos; }
 
     // Reads until the writer has reported at least one saved value or `timeout` passes.
     bool WaitForFirstSave(std::chrono::milliseconds timeout) {
@@ -92,8 +98,16 @@ bool AnyTemporary(const test_support::TempFolder& folder) {
     return false;
 }
 
+// How many kills: KORVEL_KILLS (make kill-test runs 10,000), else a short run for make test.
+int KillsWanted() {
+    const char* env = std::getenv("KORVEL_KILLS");
+    return env && *env ? std::atoi(env) : 200;
+}
+
 }  // namespace
 
+// The writer saves a record and its reward together, as a finished game does; after every
+// kill the file holds the old or the new pair, whole and matching.
 TEST(SettingsCrash, AKilledWriterLeavesTheOldOrTheNewRecordNeverADamagedFile) {
     using Clock = std::chrono::steady_clock;
     test_support::TempFolder folder;
@@ -102,12 +116,14 @@ TEST(SettingsCrash, AKilledWriterLeavesTheOldOrTheNewRecordNeverADamagedFile) {
     SettingsStore::SetInt("odd\nkey=", -5);
     LogCapture log;
 
+    const int wanted = KillsWanted();
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> delayMicroseconds(0, 2000);
-    const auto deadline = Clock::now() + std::chrono::seconds(8);
+    // About 1 ms a kill on a quiet machine; the deadline only guards against a stuck run.
+    const auto deadline = Clock::now() + std::chrono::seconds(8 + wanted / 50);
     int kills = 0, killedMidWrite = 0, stored = 0;
-    while (kills < 200 && Clock::now() < deadline) {
-        Writer writer(folder.path().string());
+    while (kills < wanted && Clock::now() < deadline) {
+        Writer writer(folder.path().string(), "BestScore", "together");
         ASSERT_TRUE(writer.started());
         ASSERT_TRUE(writer.WaitForFirstSave(std::chrono::seconds(10)));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
@@ -123,6 +139,8 @@ TEST(SettingsCrash, AKilledWriterLeavesTheOldOrTheNewRecordNeverADamagedFile) {
         const int found = SettingsStore::GetInt("BestScore", -1);
         ASSERT_TRUE(found == saved || found == saved + 1)
             << "kill " << kills << ": saved " << saved << ", found " << found;
+        ASSERT_EQ(SettingsStore::GetInt("BestScore.Reward", -1), 2 * found)
+            << "record without its reward";
         ASSERT_EQ(SettingsStore::GetInt("Rewards"), 1234);
         ASSERT_EQ(SettingsStore::GetInt("odd\nkey="), -5);
         ASSERT_TRUE(log.lines.empty()) << log.lines[0].text;
@@ -132,6 +150,42 @@ TEST(SettingsCrash, AKilledWriterLeavesTheOldOrTheNewRecordNeverADamagedFile) {
     SettingsStore::SetFolder({});
     ::testing::Test::RecordProperty("kills", kills);
     ::testing::Test::RecordProperty("killedMidWrite", killedMidWrite);
-    EXPECT_GE(kills, 20);
+    std::printf("kills survived: %d of %d wanted (%d inside a save)\n", kills, wanted,
+                killedMidWrite);
+    EXPECT_GE(kills, std::min(wanted, 20));
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a save";
+}
+
+// Two processes save into one folder while a third keeps loading it: no save fails (no one
+// removes another's temporary), and neither loses the other's key.
+TEST(SettingsCrash, TwoProcessesSavingIntoOneFolderKeepEachOthersKeys) {
+    test_support::TempFolder folder;
+    LogCapture log;
+    Writer a(folder.path().string(), "Alpha"), b(folder.path().string(), "Beta", "together");
+    ASSERT_TRUE(a.started() && b.started());
+    ASSERT_TRUE(a.WaitForFirstSave(std::chrono::seconds(10)));
+    ASSERT_TRUE(b.WaitForFirstSave(std::chrono::seconds(10)));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    int loads = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        SettingsStore::SetFolder(folder.path());
+        ASSERT_GT(SettingsStore::GetInt("Alpha"), 0);
+        ASSERT_EQ(SettingsStore::GetInt("Beta.Reward"), 2 * SettingsStore::GetInt("Beta"));
+        ++loads;
+    }
+    for (Writer* w : {&a, &b}) {
+        int status = w->Kill();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "a writer's save failed; status " << status;
+    }
+    SettingsStore::SetFolder(folder.path());
+    const int alpha = SettingsStore::GetInt("Alpha"), beta = SettingsStore::GetInt("Beta");
+    EXPECT_TRUE(alpha == a.LastSaved() || alpha == a.LastSaved() + 1)
+        << alpha << " vs " << a.LastSaved();
+    EXPECT_TRUE(beta == b.LastSaved() || beta == b.LastSaved() + 1)
+        << beta << " vs " << b.LastSaved();
+    EXPECT_GT(a.LastSaved(), 10);
+    EXPECT_GT(b.LastSaved(), 10);
+    EXPECT_GT(loads, 10);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;
+    SettingsStore::SetFolder({});
 }

@@ -207,3 +207,70 @@ TEST_F(SettingsStoreTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadBytes(SettingsStore::FilePath()), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings"});
 }
+
+// A file that is there but cannot be read now (no permission, a link loop, an I/O error) may
+// hold a good record: it stays where it is, untouched, and the error says so.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsLeftInPlaceReportedAndNeverOverwritten) {
+    fs::create_symlink("settings", SettingsStore::FilePath());  // opening it fails with ELOOP
+    EXPECT_EQ(SettingsStore::GetInt("BestScore", 5), 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is left as it is")) << log.lines.at(0).text;
+    EXPECT_FALSE(SettingsStore::SetInt("BestScore", 6));
+    EXPECT_FALSE(SettingsStore::Saved());
+    EXPECT_TRUE(fs::is_symlink(SettingsStore::FilePath()));
+    EXPECT_TRUE(AsideNames().empty());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings"});
+
+    if (::geteuid() != 0) {  // permissions do not stop root
+        fs::remove(SettingsStore::FilePath());
+        WriteBytes(SettingsStore::FilePath(), SettingsFormat::Encode({{"BestScore", 99}}));
+        fs::permissions(SettingsStore::FilePath(), fs::perms::none);
+        log.Clear();
+        Reload();
+        EXPECT_EQ(SettingsStore::GetInt("BestScore", 5), 5);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Permission denied"));
+        SettingsStore::SetInt("BestScore", 6);
+        fs::permissions(SettingsStore::FilePath(), fs::perms::owner_read);
+        EXPECT_EQ(ReadBytes(SettingsStore::FilePath()),
+                  SettingsFormat::Encode({{"BestScore", 99}}));
+    }
+}
+
+// A failed save is never reported as saved, and the next set writes it.
+TEST_F(SettingsStoreTest, AFailedSaveIsReportedUnsavedAndTheNextSetRetriesIt) {
+    const fs::path blocker = folder.path() / "blocker";
+    WriteBytes(blocker, "a file where a folder should be");
+    SettingsStore::SetFolder(blocker / "korvel");
+    EXPECT_FALSE(SettingsStore::SetInt("BestScore", 77));
+    EXPECT_FALSE(SettingsStore::Saved());
+    fs::remove(blocker);
+    EXPECT_TRUE(SettingsStore::SetInt("Rewards", 5));
+    EXPECT_TRUE(SettingsStore::Saved());
+    SettingsStore::SetFolder(blocker / "korvel");
+    EXPECT_EQ(SettingsStore::GetInt("BestScore"), 77);
+}
+
+// Keys set together reach the file in one save, and only when the group ends.
+TEST_F(SettingsStoreTest, KeysSetTogetherLandInOneSave) {
+    SettingsStore::SetInt("Other", 1);
+    {
+        SettingsStore::WriteTogether together;
+        EXPECT_FALSE(SettingsStore::SetInt("BestScore", 300));
+        Reload();  // what another process would read now
+        EXPECT_FALSE(SettingsStore::HasKey("BestScore"));
+    }
+    SettingsStore::SetFolder(folder.path());
+    {
+        SettingsStore::WriteTogether together;
+        SettingsStore::SetInt("BestScore", 300);
+        SettingsStore::SetInt("Rewards.Currency", 1500);
+        EXPECT_EQ(
+            SettingsFormat::Decode(ReadBytes(SettingsStore::FilePath())).entries.count("BestScore"),
+            0u);
+        EXPECT_TRUE(together.Commit());
+    }
+    EXPECT_EQ(
+        SettingsFormat::Decode(ReadBytes(SettingsStore::FilePath())).entries,
+        (SettingsFormat::Entries{{"BestScore", 300}, {"Other", 1}, {"Rewards.Currency", 1500}}));
+    EXPECT_TRUE(log.lines.empty());
+}
