@@ -164,7 +164,8 @@ int RunKorvel(int argc, char** argv) {
     } sinkGuard{logSink};
     // From here on a refusal goes to the log file too, at error level, as the log writes it.
     auto refuse = [&logFile](const std::string& line, int status) {
-        if (logFile.is_open()) logFile << LogLevelName(LogLevel::Error) << ": korvel: " << line << "\n" << std::flush;
+        if (logFile.is_open())
+            logFile << LogLevelName(LogLevel::Error) << ": korvel: " << line << "\n" << std::flush;
         return Fail(line, status);
     };
 
@@ -246,7 +247,8 @@ int RunKorvel(int argc, char** argv) {
     if (!o.screenshot.empty()) {
         const std::optional<Image>& shot = render.system->lastCapture();
         if (!shot || !shot->IsValid()) return refuse("no frame was drawn for the screenshot", 4);
-        if (!WritePng(o.screenshot, *shot)) return refuse("cannot write the screenshot \"" + o.screenshot + "\"", 4);
+        if (!WritePng(o.screenshot, *shot))
+            return refuse("cannot write the screenshot \"" + o.screenshot + "\"", 4);
     }
     if (!o.dump.empty()) {
         std::ofstream out(o.dump, std::ios::trunc);

@@ -1,3 +1,5 @@
 #include "app/korvel_app.h"
 
-int main(int argc, char** argv) { return korvel::RunKorvel(argc, argv); }
+int main(int argc, char** argv) {
+    return korvel::RunKorvel(argc, argv);
+}

@@ -50,7 +50,8 @@ Json GuiPass(const Gui* gui) {
         pass.push_back(std::move(item));
     }
     Json out = {{"lastPass", std::move(pass)}};
-    if (const auto* headless = dynamic_cast<const HeadlessGui*>(gui)) out["passes"] = headless->passCount();
+    if (const auto* headless = dynamic_cast<const HeadlessGui*>(gui))
+        out["passes"] = headless->passCount();
     return out;
 }
 

@@ -1,8 +1,7 @@
 #include "app/scene_list.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/scene/scene_file.h"
 
@@ -13,7 +12,8 @@ std::vector<SceneEntry> ReadSceneList(const std::filesystem::path& folder) {
     std::string text, error;
     if (!ReadTextFile(file, text, error)) throw std::runtime_error(file.string() + ": " + error);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
+        !doc["scenes"].is_array())
         throw std::runtime_error(file.string() + ": expected {\"scenes\": [names...]}");
     std::vector<SceneEntry> list;
     for (const auto& n : doc["scenes"]) {

@@ -32,6 +32,8 @@
 namespace korvel {
 
 // The scene of the running engine.
-inline Scene& CurrentScene() { return Engine::Current().scene(); }
+inline Scene& CurrentScene() {
+    return Engine::Current().scene();
+}
 
 }  // namespace korvel

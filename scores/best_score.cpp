@@ -31,8 +31,9 @@ std::string BestScore::KeyFor(GameType mode) {
 std::string BestScore::RecordKey() const {
     // Scene loads create every object before the first OnCreate, so the controller is found
     // wherever it stands in the file.
-    const KorvelGame* game = KorvelGame::Instance ? KorvelGame::Instance.get()
-                                                  : object().scene().FindComponentOfType<KorvelGame>();
+    const KorvelGame* game = KorvelGame::Instance
+                                 ? KorvelGame::Instance.get()
+                                 : object().scene().FindComponentOfType<KorvelGame>();
     return KeyFor(game ? game->gameType : GameType::None);
 }
 
@@ -41,7 +42,9 @@ void BestScore::OnCreate() {
     bestScore = SettingsStore::GetInt(RecordKey(), 0);
 }
 
-void BestScore::BeforeFirstFrame() { UpdateBestScoreLabel(); }
+void BestScore::BeforeFirstFrame() {
+    UpdateBestScoreLabel();
+}
 
 void BestScore::UpdateBestScoreLabel() {
     if (!bestScoreLabel) return;
@@ -57,7 +60,8 @@ void BestScore::UpdateCurrentScore(int currentScore, int endGameScore) {
         return;
     }
     currentScoreLabel->text = std::to_string(currentScore);
-    endGameScoreLabel->text = "SCORE: " + std::to_string(endGameScore != 0 ? endGameScore : currentScore);
+    endGameScoreLabel->text =
+        "SCORE: " + std::to_string(endGameScore != 0 ? endGameScore : currentScore);
 }
 
 void BestScore::SaveRecords(int currentScore) {
@@ -66,7 +70,8 @@ void BestScore::SaveRecords(int currentScore) {
             if (currentScore >= bestScore) SettingsStore::SetInt(RecordKey(), currentScore);
             break;
         case ScoreType::BestTime:
-            if (bestScore == 0 || currentScore <= bestScore) SettingsStore::SetInt(RecordKey(), currentScore);
+            if (bestScore == 0 || currentScore <= bestScore)
+                SettingsStore::SetInt(RecordKey(), currentScore);
             break;
         case ScoreType::TotalScore:
             bestScore = SaturatingAdd(bestScore, currentScore);

@@ -1,7 +1,8 @@
 // The player's record for the scene's game mode, kept in the settings store under
 // "BestScore" followed by the mode's name ("BestScoreCheckpoints"), so each mode keeps its own
-// record (a value under the bare "BestScore" key is left untouched): read on creation and shown on the selection screen; the game controller hands
-// it each game's score at game over, and it writes the end screen's result lines.
+// record (a value under the bare "BestScore" key is left untouched): read on creation and shown on
+// the selection screen; the game controller hands it each game's score at game over, and it writes
+// the end screen's result lines.
 #pragma once
 
 #include "engine/component_api.h"
@@ -19,7 +20,7 @@ enum class ScoreType {
 KORVEL_ENUM_NAMES(ScoreType, "BestScore", "BestTime", "TotalScore");
 
 class BestScore : public Component {
-public:
+  public:
     // The settings-store key of a mode's record (a 32-bit integer; absent reads as 0).
     static std::string KeyFor(GameType mode);
     // The record keeper of the current scene (the last one created wins).
@@ -45,7 +46,7 @@ public:
     // The key this scene's record lives under: the mode of the scene's game controller.
     std::string RecordKey() const;
 
-private:
+  private:
     void UpdateBestScoreLabel();
 };
 

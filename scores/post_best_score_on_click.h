@@ -12,7 +12,9 @@ class PostBestScoreOnClick : public Component {
   public:
     GameType gameType = GameType::CollectedItem;  // whose record is posted
     void OnTap() override;
-    static void Describe(Fields<PostBestScoreOnClick>& f) { f.Field("gameType", &PostBestScoreOnClick::gameType); }
+    static void Describe(Fields<PostBestScoreOnClick>& f) {
+        f.Field("gameType", &PostBestScoreOnClick::gameType);
+    }
 };
 
 }  // namespace korvel

@@ -110,7 +110,9 @@ void AudioPlayer::MuteSounds(bool flag) {
     for (const Ref<AudioSource>& source : sources) source->mute = flag;
 }
 
-void AudioPlayer::SetLoopPitch(float value) { loopSoundSource->pitch = value; }
+void AudioPlayer::SetLoopPitch(float value) {
+    loopSoundSource->pitch = value;
+}
 
 void AudioPlayer::SetLoopVolume(float value) {
     loopSoundSource->volume = value;

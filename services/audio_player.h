@@ -14,13 +14,13 @@
 namespace korvel {
 
 class AudioPlayer : public Component {
-public:
+  public:
     // The player of the current scene (the last one created wins).
     static inline Ref<AudioPlayer> Instance;
 
-    Ref<AudioSource> oneShotSoundsSource;  // one-shots; several may overlap
-    Ref<AudioSource> loopSoundSource;      // the main loop
-    List<Ref<AudioSource>> sources;        // switched together by MuteSounds
+    Ref<AudioSource> oneShotSoundsSource;          // one-shots; several may overlap
+    Ref<AudioSource> loopSoundSource;              // the main loop
+    List<Ref<AudioSource>> sources;                // switched together by MuteSounds
     std::map<std::string, Ref<AudioClip>> sounds;  // the library: clip name -> clip
 
     void OnCreate() override;
@@ -43,7 +43,7 @@ public:
 
     static void Describe(Fields<AudioPlayer>& f);
 
-private:
+  private:
     void GetAllSounds();
     void CreateLoopObject(AudioClip& clip, const std::string& postfix);
     void StopDelayedSound();

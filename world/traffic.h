@@ -9,12 +9,12 @@
 namespace korvel {
 
 class Traffic : public Component {
-public:
+  public:
     // The switch of the current scene (the last one created wins).
     static inline Ref<Traffic> Instance;
 
-    bool isEnable = false;           // routes spawn and time bots only while true
-    bool debugModeWaypoint = false;  // show the waypoint markers
+    bool isEnable = false;               // routes spawn and time bots only while true
+    bool debugModeWaypoint = false;      // show the waypoint markers
     List<Ref<WaypointCircuit>> routes;   // the scene's routes; not read by game code
     List<Ref<SceneObject>> botsPrefabs;  // bot car templates ("template:Folder/Name")
 

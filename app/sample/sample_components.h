@@ -8,20 +8,20 @@ namespace korvel {
 
 // Switches `target` off and on every `interval` seconds of game time, counting the switches.
 class Blinker : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     float interval = 0.5f;
     int blinks = 0;
     void BeforeFirstFrame() override;
     static void Describe(Fields<Blinker>& f);
 
-private:
+  private:
     Sequence Blink();
 };
 
 // Copies `original` `count` times in a row along +x, `spacing` metres apart, under this object.
 class Spawner : public Component {
-public:
+  public:
     Ref<SceneObject> original;
     int count = 3;
     float spacing = 2;
@@ -32,7 +32,7 @@ public:
 
 // Turns its object about y at `degreesPerSecond`.
 class Spinner : public Component {
-public:
+  public:
     float degreesPerSecond = 90;
     void EveryFrame() override;
     static void Describe(Fields<Spinner>& f);
@@ -40,7 +40,7 @@ public:
 
 // Counts the runs of the sample in the settings store under `key`.
 class LaunchCounter : public Component {
-public:
+  public:
     std::string key = "SampleLaunches";
     int launches = 0;
     void OnCreate() override;

@@ -22,9 +22,12 @@ void ShowcaseControls::GuiPass() {
 void ShowcaseControls::Describe(Fields<ShowcaseControls>& f) {
     f.Field("speaker", &ShowcaseControls::speaker).Field("chime", &ShowcaseControls::chime);
     f.Field("shuttle", &ShowcaseControls::shuttle).Field("trigger", &ShowcaseControls::trigger);
-    f.Field("soundClicks", &ShowcaseControls::soundClicks).Field("runClicks", &ShowcaseControls::runClicks);
+    f.Field("soundClicks", &ShowcaseControls::soundClicks)
+        .Field("runClicks", &ShowcaseControls::runClicks);
 }
 
-void RegisterShowcaseComponents() { ComponentTypes::Register<ShowcaseControls>("ShowcaseControls"); }
+void RegisterShowcaseComponents() {
+    ComponentTypes::Register<ShowcaseControls>("ShowcaseControls");
+}
 
 }  // namespace korvel

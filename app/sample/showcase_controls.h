@@ -11,10 +11,10 @@ class Animator;
 class AudioClip;
 
 class ShowcaseControls : public Component {
-public:
+  public:
     Ref<AudioSource> speaker;  // plays `chime` once per click of "Play sound"
     Ref<AudioClip> chime;
-    Ref<Animator> shuttle;     // gets `trigger` per click of "Run shuttle"
+    Ref<Animator> shuttle;  // gets `trigger` per click of "Run shuttle"
     std::string trigger = "go";
     int soundClicks = 0;
     int runClicks = 0;

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <vector>
 
-#include "roadgraph/city/register_city_components.h"
-#include "roadgraph/city/tesmo_cell.h"
 #include "engine/component_api.h"
 #include "engine/physics/physics_system.h"
+#include "roadgraph/city/register_city_components.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace {

@@ -13,17 +13,21 @@ namespace {
 
 // A component with a little state, so the call is not optimised away.
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     float phase = 0;
     void EveryFrame() override {
         ++ticks;
         phase += 0.5f;
     }
-    static void Describe(Fields<Ticker>& f) { f.Field("ticks", &Ticker::ticks).Field("phase", &Ticker::phase); }
+    static void Describe(Fields<Ticker>& f) {
+        f.Field("ticks", &Ticker::ticks).Field("phase", &Ticker::phase);
+    }
 };
 
-void RegisterTicker() { ComponentTypes::Register<Ticker>("Ticker"); }
+void RegisterTicker() {
+    ComponentTypes::Register<Ticker>("Ticker");
+}
 
 // 10,000 components on 1,000 objects; reports nanoseconds per EveryFrame call.
 void BM_EveryFrameDispatch(benchmark::State& state) {
@@ -39,15 +43,17 @@ void BM_EveryFrameDispatch(benchmark::State& state) {
     engine.Frame(1.0f / 60.0f);  // creation callbacks out of the way
     for (auto _ : state) engine.Frame(1.0f / 60.0f);
     // Seconds per call, printed with an SI prefix ("15.2n" is 15.2 ns).
-    state.counters["per_call"] = benchmark::Counter(
-        kObjects * kPerObject, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(kObjects * kPerObject, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 std::string SceneOfObjects(int count) {
     std::string text = "{\"objects\": [";
     for (int i = 0; i < count; ++i) {
         if (i) text += ',';
-        text += "{\"name\": \"Object" + std::to_string(i) + "\", \"position\": [" + std::to_string(i) +
+        text += "{\"name\": \"Object" + std::to_string(i) + "\", \"position\": [" +
+                std::to_string(i) +
                 ", 0, 1], \"components\": [{\"type\": \"Ticker\", \"fields\": {\"ticks\": " +
                 std::to_string(i) + "}}]}";
     }

@@ -43,7 +43,8 @@ void PlayingFrame(benchmark::State& state, bool withPhysics, bool withRendering)
     }
     if (withPhysics) InstallPhysics(engine);
     InstallAudioSystem(engine, AudioOutput::Headless);
-    if (auto error = engine.LoadSceneNow({"drive_items", assets / "scenes" / "drive_items.scene.json"})) {
+    if (auto error =
+            engine.LoadSceneNow({"drive_items", assets / "scenes" / "drive_items.scene.json"})) {
         state.SkipWithError(error->c_str());
         return;
     }
@@ -54,7 +55,8 @@ void PlayingFrame(benchmark::State& state, bool withPhysics, bool withRendering)
         return;
     }
     for (int i = 0; i < kItems; ++i)
-        engine.scene().Copy(*spot->root(), nullptr, Vector3(40.0f + 5.0f * i, 0, 40.0f), Quaternion::Identity());
+        engine.scene().Copy(*spot->root(), nullptr, Vector3(40.0f + 5.0f * i, 0, 40.0f),
+                            Quaternion::Identity());
     engine.Frame(kFrame);
     KorvelGame* game = KorvelGame::Instance.get();
     if (!game) {
@@ -73,9 +75,15 @@ void PlayingFrame(benchmark::State& state, bool withPhysics, bool withRendering)
     SettingsStore::SetFolder({});
 }
 
-void BM_PlayingFrame(benchmark::State& state) { PlayingFrame(state, true, true); }
-void BM_PlayingFrameWithoutPhysics(benchmark::State& state) { PlayingFrame(state, false, true); }
-void BM_PlayingFrameComponentsOnly(benchmark::State& state) { PlayingFrame(state, false, false); }
+void BM_PlayingFrame(benchmark::State& state) {
+    PlayingFrame(state, true, true);
+}
+void BM_PlayingFrameWithoutPhysics(benchmark::State& state) {
+    PlayingFrame(state, false, true);
+}
+void BM_PlayingFrameComponentsOnly(benchmark::State& state) {
+    PlayingFrame(state, false, false);
+}
 
 }  // namespace
 

@@ -213,12 +213,14 @@ std::string SetupFault(EngineScene& engine, BareScene& bare) {
     const int engineBodies = engine.physics.world().BodyCount();
     const int bareBodies = bare.world.getNumCollisionObjects();
     if (engineBodies != expected || bareBodies != expected)
-        return "bodies: engine " + std::to_string(engineBodies) + ", bare Bullet " + std::to_string(bareBodies) +
-               ", expected " + std::to_string(expected);
-    if (engine.cars.size() != bare.vehicles.size()) return "the two sides have different numbers of cars";
+        return "bodies: engine " + std::to_string(engineBodies) + ", bare Bullet " +
+               std::to_string(bareBodies) + ", expected " + std::to_string(expected);
+    if (engine.cars.size() != bare.vehicles.size())
+        return "the two sides have different numbers of cars";
     for (std::size_t i = 0; i < engine.cars.size(); ++i) {
         const VehicleController& car = *engine.cars[i];
-        if (!car.onPhysics()) return "engine car " + std::to_string(i) + " is not on the physics world";
+        if (!car.onPhysics())
+            return "engine car " + std::to_string(i) + " is not on the physics world";
         if (car.currentSpeed() < 1) return "engine car " + std::to_string(i) + " is not rolling";
         if (bare.vehicles[i]->getCurrentSpeedKmHour() < 3.6f)
             return "bare Bullet car " + std::to_string(i) + " is not rolling";

@@ -17,14 +17,14 @@ namespace korvel {
 using VoiceId = std::uint32_t;
 
 struct VoiceParams {
-    float gain = 1;    // 0..1: the source's volume, 0 while muted
-    float pitch = 1;   // playback-rate factor, >= 0 (2 plays an octave up in half the time)
+    float gain = 1;   // 0..1: the source's volume, 0 while muted
+    float pitch = 1;  // playback-rate factor, >= 0 (2 plays an octave up in half the time)
     bool loop = false;
     Vector3 position;  // world position in the engine's frame, after the spatial blend
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     virtual std::string_view name() const = 0;

@@ -9,7 +9,7 @@
 namespace korvel {
 
 class AudioClip : public Asset {
-public:
+  public:
     AudioClip() = default;
     // Named after the samples; a clip made at run time (tests, generated sounds).
     explicit AudioClip(ClipRef samples);
@@ -18,7 +18,7 @@ public:
     // Seconds at pitch 1; 0 without samples.
     double length() const { return samples_ ? samples_->length() : 0.0; }
 
-private:
+  private:
     ClipRef samples_;
 };
 

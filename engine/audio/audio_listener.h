@@ -8,7 +8,7 @@
 namespace korvel {
 
 class AudioListener : public Component {
-public:
+  public:
     void OnEnabled() override;
 };
 

@@ -17,11 +17,23 @@ void Store(float& slot, float volume) {
 }
 }  // namespace
 
-void SetMasterVolume(float volume) { Store(master, volume); }
-void SetBusVolume(AudioBus bus, float volume) { Store(buses[static_cast<int>(bus)], volume); }
-float masterVolume() { return master; }
-float busVolume(AudioBus bus) { return buses[static_cast<int>(bus)]; }
-float Gain(AudioBus bus) { return master * busVolume(bus); }
-std::uint64_t version() { return changes; }
+void SetMasterVolume(float volume) {
+    Store(master, volume);
+}
+void SetBusVolume(AudioBus bus, float volume) {
+    Store(buses[static_cast<int>(bus)], volume);
+}
+float masterVolume() {
+    return master;
+}
+float busVolume(AudioBus bus) {
+    return buses[static_cast<int>(bus)];
+}
+float Gain(AudioBus bus) {
+    return master * busVolume(bus);
+}
+std::uint64_t version() {
+    return changes;
+}
 
 }  // namespace korvel::AudioMix

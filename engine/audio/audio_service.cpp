@@ -48,7 +48,9 @@ void AudioService::DestroySource(AudioSourceId id) {
     freeSlots_.push_back(id.index);
 }
 
-bool AudioService::IsAlive(AudioSourceId id) const { return Find(id) != nullptr; }
+bool AudioService::IsAlive(AudioSourceId id) const {
+    return Find(id) != nullptr;
+}
 
 std::size_t AudioService::sourceCount() const {
     return static_cast<std::size_t>(
@@ -65,8 +67,7 @@ const AudioService::Source& AudioService::Checked(AudioSourceId id, const char* 
     const Source* s = Find(id);
     if (!s) {
         ThrowEngineError(std::string("audio source ") + std::to_string(id.index) + "/" +
-                         std::to_string(id.generation) + " used in " + operation +
-                         " is destroyed");
+                         std::to_string(id.generation) + " used in " + operation + " is destroyed");
     }
     return *s;
 }
@@ -86,7 +87,8 @@ VoiceParams AudioService::ParamsFor(const Source& s, float volumeScale, bool loo
 
 void AudioService::Refresh(const Source& s) {
     if (s.main) backend_->SetVoice(s.main, ParamsFor(s, 1, s.loop));
-    for (const OneShot& o : s.oneShots) backend_->SetVoice(o.voice, ParamsFor(s, o.volumeScale, false));
+    for (const OneShot& o : s.oneShots)
+        backend_->SetVoice(o.voice, ParamsFor(s, o.volumeScale, false));
 }
 
 void AudioService::StopAll(Source& s) {
@@ -105,7 +107,9 @@ void AudioService::SetClip(AudioSourceId id, ClipRef clip) {
     s.clip = std::move(clip);
 }
 
-const ClipRef& AudioService::clip(AudioSourceId id) const { return Checked(id, "clip").clip; }
+const ClipRef& AudioService::clip(AudioSourceId id) const {
+    return Checked(id, "clip").clip;
+}
 
 void AudioService::SetLoop(AudioSourceId id, bool loop) {
     Source& s = Checked(id, "SetLoop");
@@ -113,7 +117,9 @@ void AudioService::SetLoop(AudioSourceId id, bool loop) {
     if (s.main) backend_->SetVoice(s.main, ParamsFor(s, 1, s.loop));
 }
 
-bool AudioService::loop(AudioSourceId id) const { return Checked(id, "loop").loop; }
+bool AudioService::loop(AudioSourceId id) const {
+    return Checked(id, "loop").loop;
+}
 
 void AudioService::Play(AudioSourceId id) {
     Source& s = Checked(id, "Play");
@@ -131,7 +137,9 @@ void AudioService::PlayOnce(AudioSourceId id, ClipRef clip, float volumeScale) {
     }
 }
 
-void AudioService::Stop(AudioSourceId id) { StopAll(Checked(id, "Stop")); }
+void AudioService::Stop(AudioSourceId id) {
+    StopAll(Checked(id, "Stop"));
+}
 
 bool AudioService::IsPlaying(AudioSourceId id) const {
     const Source* s = Find(id);
@@ -143,10 +151,9 @@ bool AudioService::IsPlaying(AudioSourceId id) const {
 int AudioService::oneShotCount(AudioSourceId id) const {
     const Source* s = Find(id);
     if (!s) return 0;
-    return static_cast<int>(std::count_if(s->oneShots.begin(), s->oneShots.end(),
-                                          [&](const OneShot& o) {
-                                              return backend_->IsVoicePlaying(o.voice);
-                                          }));
+    return static_cast<int>(
+        std::count_if(s->oneShots.begin(), s->oneShots.end(),
+                      [&](const OneShot& o) { return backend_->IsVoicePlaying(o.voice); }));
 }
 
 void AudioService::SetMute(AudioSourceId id, bool mute) {
@@ -155,7 +162,9 @@ void AudioService::SetMute(AudioSourceId id, bool mute) {
     Refresh(s);
 }
 
-bool AudioService::mute(AudioSourceId id) const { return Checked(id, "mute").mute; }
+bool AudioService::mute(AudioSourceId id) const {
+    return Checked(id, "mute").mute;
+}
 
 void AudioService::SetPitch(AudioSourceId id, float pitch) {
     Source& s = Checked(id, "SetPitch");
@@ -164,7 +173,9 @@ void AudioService::SetPitch(AudioSourceId id, float pitch) {
     Refresh(s);
 }
 
-float AudioService::pitch(AudioSourceId id) const { return Checked(id, "pitch").pitch; }
+float AudioService::pitch(AudioSourceId id) const {
+    return Checked(id, "pitch").pitch;
+}
 
 void AudioService::SetVolume(AudioSourceId id, float volume) {
     Source& s = Checked(id, "SetVolume");
@@ -173,7 +184,9 @@ void AudioService::SetVolume(AudioSourceId id, float volume) {
     Refresh(s);
 }
 
-float AudioService::volume(AudioSourceId id) const { return Checked(id, "volume").volume; }
+float AudioService::volume(AudioSourceId id) const {
+    return Checked(id, "volume").volume;
+}
 
 void AudioService::SetSpatialBlend(AudioSourceId id, float blend) {
     Source& s = Checked(id, "SetSpatialBlend");
@@ -192,7 +205,9 @@ void AudioService::SetPosition(AudioSourceId id, Vector3 position) {
     Refresh(s);
 }
 
-Vector3 AudioService::position(AudioSourceId id) const { return Checked(id, "position").position; }
+Vector3 AudioService::position(AudioSourceId id) const {
+    return Checked(id, "position").position;
+}
 
 void AudioService::SetListener(Vector3 position, const Quaternion& rotation) {
     listenerPosition_ = position;
@@ -223,7 +238,9 @@ void AudioService::SetBus(AudioSourceId id, AudioBus bus) {
     Refresh(s);
 }
 
-AudioBus AudioService::bus(AudioSourceId id) const { return Checked(id, "bus").bus; }
+AudioBus AudioService::bus(AudioSourceId id) const {
+    return Checked(id, "bus").bus;
+}
 
 void AudioService::Update(float dt) {
     if (mixVersion_ != AudioMix::version()) {

@@ -22,7 +22,7 @@
 namespace korvel {
 
 class AudioService {
-public:
+  public:
     explicit AudioService(std::unique_ptr<AudioBackend> backend);
     ~AudioService();
     AudioService(const AudioService&) = delete;
@@ -91,7 +91,7 @@ public:
     // and destroys finished one-off sources.
     void Update(float dt);
 
-private:
+  private:
     struct OneShot {
         VoiceId voice = 0;
         float volumeScale = 1;

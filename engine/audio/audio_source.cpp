@@ -8,12 +8,16 @@
 namespace korvel {
 
 namespace {
-std::string ClipName(const AudioClip& clip) { return clip.path().empty() ? clip.name() : clip.path(); }
+std::string ClipName(const AudioClip& clip) {
+    return clip.path().empty() ? clip.name() : clip.path();
+}
 
 // Frames as input timelines number them: 0 is the first, -1 the scene load before it.
-void NoteStart(const AudioClip& clip, const std::string& source, float volume, float pitch, bool loop, bool mute) {
+void NoteStart(const AudioClip& clip, const std::string& source, float volume, float pitch,
+               bool loop, bool mute) {
     if (AudioSystem* system = AudioSystem::Find())
-        system->NoteStart({Time::frameCount() - 1, ClipName(clip), source, volume, pitch, loop, mute});
+        system->NoteStart(
+            {Time::frameCount() - 1, ClipName(clip), source, volume, pitch, loop, mute});
 }
 }  // namespace
 
@@ -58,7 +62,8 @@ void AudioSource::Push(AudioService& s) {
     if (volume != slot_.volume) s.SetVolume(id, slot_.volume = volume);
     if (spatialBlend != slot_.spatialBlend)
         s.SetSpatialBlend(id, slot_.spatialBlend = spatialBlend);
-    if (music != slot_.music) s.SetBus(id, (slot_.music = music) ? AudioBus::Music : AudioBus::Effects);
+    if (music != slot_.music)
+        s.SetBus(id, (slot_.music = music) ? AudioBus::Music : AudioBus::Effects);
     if (SceneObject* o = objectOrNull()) {
         const Vector3 at = o->placement().position();
         if (at != slot_.position) s.SetPosition(id, slot_.position = at);
@@ -104,7 +109,9 @@ void AudioSource::OnEnabled() {
     if (playOnEnable) Play();
 }
 
-void AudioSource::OnDisabled() { Stop(); }
+void AudioSource::OnDisabled() {
+    Stop();
+}
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Field("clip", &AudioSource::clip)

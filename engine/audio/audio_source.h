@@ -20,8 +20,8 @@ namespace korvel {
 class AudioService;
 
 class AudioSource : public Component {
-public:
-    Ref<AudioClip> clip;        // the main clip
+  public:
+    Ref<AudioClip> clip;  // the main clip
     bool loop = false;
     bool mute = false;          // a muted source plays on, silently
     float pitch = 1;            // playback-rate factor: 2 plays an octave up in half the time
@@ -49,11 +49,11 @@ public:
     void OnDisabled() override;
     static void Describe(Fields<AudioSource>& f);
 
-private:
+  private:
     // The service source of this component: made on first play in the current engine's audio
     // system, destroyed with the component. A copied component starts without one.
     class Slot {
-    public:
+      public:
         Slot() = default;
         Slot(const Slot&) {}
         Slot& operator=(const Slot&) = delete;
@@ -73,7 +73,7 @@ private:
         bool music = false;
         Vector3 position;
 
-    private:
+      private:
         std::weak_ptr<AudioService> service_;
         AudioSourceId id_;
     };

@@ -35,7 +35,7 @@ struct SoundStart {
 };
 
 class AudioSystem final : public EngineSystem {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
 
     AudioService& service() { return *service_; }
@@ -58,7 +58,7 @@ public:
     // The audio system of the current engine, or null when there is none (sounds are silent).
     static AudioSystem* Find();
 
-private:
+  private:
     std::shared_ptr<AudioService> service_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;

@@ -11,10 +11,10 @@
 namespace korvel {
 
 struct ClipSamples {
-    std::string name;  // file name without extension ("countdown_tick")
-    int channels = 1;  // 1 (mono) or 2 (stereo)
-    int sampleRate = 22050;                // frames per second
-    std::vector<std::int16_t> samples;    // interleaved, channels × frames values
+    std::string name;                   // file name without extension ("countdown_tick")
+    int channels = 1;                   // 1 (mono) or 2 (stereo)
+    int sampleRate = 22050;             // frames per second
+    std::vector<std::int16_t> samples;  // interleaved, channels × frames values
 
     std::int64_t frames() const {
         return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;

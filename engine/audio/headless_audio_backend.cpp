@@ -22,7 +22,9 @@ bool HeadlessAudioBackend::IsVoicePlaying(VoiceId voice) const {
     return it != voices_.end() && it->second.playing;
 }
 
-void HeadlessAudioBackend::StopVoice(VoiceId voice) { voices_.erase(voice); }
+void HeadlessAudioBackend::StopVoice(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void HeadlessAudioBackend::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     listener_ = HeadlessListener{position, forward, up};

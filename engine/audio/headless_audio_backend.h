@@ -26,7 +26,7 @@ struct HeadlessListener {
 };
 
 class HeadlessAudioBackend final : public AudioBackend {
-public:
+  public:
     std::string_view name() const override { return "headless"; }
     VoiceId StartVoice(const ClipRef& clip, const VoiceParams& params) override;
     void SetVoice(VoiceId voice, const VoiceParams& params) override;
@@ -41,7 +41,7 @@ public:
     const HeadlessVoice* voice(VoiceId id) const;
     const HeadlessListener& listener() const { return listener_; }
 
-private:
+  private:
     std::map<VoiceId, HeadlessVoice> voices_;
     VoiceId nextId_ = 1;
     HeadlessListener listener_;

@@ -21,7 +21,7 @@ void ToAl(Vector3 v, ALfloat out[3]) {
 }
 
 class OpenAlBackend final : public AudioBackend {
-public:
+  public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
     ~OpenAlBackend() override {
@@ -108,7 +108,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Voice {
         ALuint source = 0;
         ClipRef clip;  // keeps the buffer's clip alive while it plays

@@ -1,5 +1,7 @@
 #include "engine/core/engine_error.h"
 
 namespace korvel {
-void ThrowEngineError(const std::string& what) { throw EngineError(what); }
+void ThrowEngineError(const std::string& what) {
+    throw EngineError(what);
+}
 }  // namespace korvel

@@ -9,7 +9,7 @@
 namespace korvel {
 
 class EngineError : public std::runtime_error {
-public:
+  public:
     explicit EngineError(const std::string& what) : std::runtime_error(what) {}
 };
 

@@ -18,7 +18,9 @@ std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> names = Builtins();
     return names;
 }
-bool IsBuiltin(int layer) { return layer <= 2 || layer == 4 || layer == 5; }
+bool IsBuiltin(int layer) {
+    return layer <= 2 || layer == 4 || layer == 5;
+}
 }  // namespace
 
 int NameToLayer(std::string_view name) {
@@ -40,7 +42,9 @@ bool SetName(int layer, std::string name) {
     return true;
 }
 
-void ResetNames() { Names() = Builtins(); }
+void ResetNames() {
+    Names() = Builtins();
+}
 
 LayerMask MaskOf(std::initializer_list<std::string_view> names) {
     LayerMask m;

@@ -19,7 +19,9 @@ const std::string& LayerToName(int layer);
 bool SetName(int layer, std::string name);
 void ResetNames();
 // Every layer but "Ignore Raycast": what ray casts use when no mask is given.
-constexpr LayerMask DefaultRaycastMask() { return ~LayerMask::Of(kIgnoreRaycast); }
+constexpr LayerMask DefaultRaycastMask() {
+    return ~LayerMask::Of(kIgnoreRaycast);
+}
 // A mask of the named layers; unknown names are left out.
 LayerMask MaskOf(std::initializer_list<std::string_view> names);
 

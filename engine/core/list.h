@@ -13,7 +13,7 @@ namespace korvel {
 
 template <typename T>
 class List : public std::vector<T> {
-public:
+  public:
     using std::vector<T>::vector;
     List() = default;
     List(std::vector<T> v) : std::vector<T>(std::move(v)) {}
@@ -22,7 +22,7 @@ public:
     const T& operator[](long long i) const { return const_cast<List*>(this)->at_checked(i); }
     int Count() const { return static_cast<int>(this->size()); }
 
-private:
+  private:
     T& at_checked(long long i) {
         if (i < 0 || static_cast<std::size_t>(i) >= this->size())
             ThrowEngineError("index " + std::to_string(i) + " is out of range of a list of " +

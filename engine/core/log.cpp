@@ -19,9 +19,12 @@ Sinks& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -34,12 +37,20 @@ void WriteToSinks(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 void Write(LogLevel level, std::string_view text) {
-    if (State().console) std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    if (State().console)
+        std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
+                     text.data());
     WriteToSinks(level, text);
 }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 int AddSink(LogSink sink) {
     Sinks& s = State();
@@ -47,12 +58,18 @@ int AddSink(LogSink sink) {
     s.sinks[id] = std::move(sink);
     return id;
 }
-void RemoveSink(int id) { State().sinks.erase(id); }
-void SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 }  // namespace Log
 
 LogCapture::LogCapture() : id_(Log::AddSink([this](const LogLine& l) { lines.push_back(l); })) {}
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& l : lines)

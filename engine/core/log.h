@@ -38,7 +38,7 @@ void SetConsoleEnabled(bool enabled);
 
 // Collects lines while alive; tests read `lines` and use Contains/Count.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { lines.clear(); }
 
-private:
+  private:
     int id_;
 };
 

@@ -7,7 +7,9 @@ std::mt19937_64& Generator() {
     return g;
 }
 
-void Seed(std::uint64_t seed) { Generator().seed(seed); }
+void Seed(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -25,7 +27,9 @@ float Range(float lo, float hi) {
     return v > hi ? hi : v;
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vector3 InsideUnitSphere() {
     for (;;) {

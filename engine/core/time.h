@@ -8,8 +8,8 @@
 namespace korvel {
 
 struct TimeState {
-    float deltaTime = 0;           // seconds of scaled time in this frame
-    float unscaledDeltaTime = 0;   // seconds of real (or scripted) time in this frame
+    float deltaTime = 0;          // seconds of scaled time in this frame
+    float unscaledDeltaTime = 0;  // seconds of real (or scripted) time in this frame
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;  // the physics step, seconds of scaled time
     double time = 0;               // scaled seconds since start

@@ -59,8 +59,8 @@ void FieldCodec<AnimationKey>::Read(AnimationKey& v, const Json& j, const FieldR
 
 void FieldCodec<AnimationKey>::Write(const AnimationKey& v, Json& out) {
     out = {{"time", v.time},
-            {"position", FieldToJson(v.position)},
-            {"eulerAngles", FieldToJson(v.eulerAngles)}};
+           {"position", FieldToJson(v.position)},
+           {"eulerAngles", FieldToJson(v.eulerAngles)}};
 }
 
 void FieldCodec<AnimationClip>::Read(AnimationClip& v, const Json& j, const FieldReader& r) {
@@ -85,13 +85,13 @@ void FieldCodec<AnimationClip>::Read(AnimationClip& v, const Json& j, const Fiel
 
 void FieldCodec<AnimationClip>::Write(const AnimationClip& v, Json& out) {
     out = {{"name", v.name},
-            {"trigger", v.trigger},
-            {"keys", FieldToJson(v.keys)},
-            {"duration", FieldToJson(v.duration)},
-            {"loop", v.loop},
-            {"endComponent", v.endComponent},
-            {"endOperation", v.endOperation},
-            {"endArgument", v.endArgument}};
+           {"trigger", v.trigger},
+           {"keys", FieldToJson(v.keys)},
+           {"duration", FieldToJson(v.duration)},
+           {"loop", v.loop},
+           {"endComponent", v.endComponent},
+           {"endOperation", v.endOperation},
+           {"endArgument", v.endArgument}};
 }
 
 void FieldCodec<AnimatorTransition>::Read(AnimatorTransition& v, const Json& j,

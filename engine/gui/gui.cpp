@@ -13,15 +13,18 @@ void Gui::BeginPass() {
 }
 
 void Gui::RecordButton(Rect rect, std::string_view text, bool clicked) {
-    current_.push_back({GuiRecord::Kind::Button, rect, std::string(text), Tinted(Color::White()), {}, clicked, 0});
+    current_.push_back(
+        {GuiRecord::Kind::Button, rect, std::string(text), Tinted(Color::White()), {}, clicked, 0});
 }
 
 void Gui::RecordLabel(Rect rect, std::string_view text, const GuiStyle& style) {
-    current_.push_back({GuiRecord::Kind::Label, rect, std::string(text), Tinted(style.color), style, false, 0});
+    current_.push_back(
+        {GuiRecord::Kind::Label, rect, std::string(text), Tinted(style.color), style, false, 0});
 }
 
 void Gui::RecordToggle(Rect rect, std::string_view text, bool value) {
-    current_.push_back({GuiRecord::Kind::Toggle, rect, std::string(text), Tinted(Color::White()), {}, value, 0});
+    current_.push_back(
+        {GuiRecord::Kind::Toggle, rect, std::string(text), Tinted(Color::White()), {}, value, 0});
 }
 
 void Gui::RecordFill(Rect rect, Color color) {
@@ -29,16 +32,23 @@ void Gui::RecordFill(Rect rect, Color color) {
 }
 
 void Gui::RecordBorder(Rect rect, float thickness, Color color) {
-    current_.push_back({GuiRecord::Kind::RectBorder, rect, "", Tinted(color), {}, false, thickness});
+    current_.push_back(
+        {GuiRecord::Kind::RectBorder, rect, "", Tinted(color), {}, false, thickness});
 }
 
 void Gui::RecordOverlay(const Overlay2D& overlay) {
     for (const OverlayItem& item : overlay.items) {
         if (item.kind == OverlayItem::Kind::Text)
-            current_.push_back({GuiRecord::Kind::OverlayText, item.rect, item.text, item.color, item.style, false, 0});
+            current_.push_back({GuiRecord::Kind::OverlayText, item.rect, item.text, item.color,
+                                item.style, false, 0});
         else
-            current_.push_back({GuiRecord::Kind::OverlaySprite, item.rect, item.texture ? item.texture->name : "",
-                                item.color, {}, false, 0});
+            current_.push_back({GuiRecord::Kind::OverlaySprite,
+                                item.rect,
+                                item.texture ? item.texture->name : "",
+                                item.color,
+                                {},
+                                false,
+                                0});
     }
 }
 
@@ -50,7 +60,8 @@ void Gui::FinishRecord() {
 bool Gui::ControlAt(Vector2 p) const {
     for (const std::vector<GuiRecord>* pass : {&last_, &current_})
         for (const GuiRecord& r : *pass) {
-            const bool control = r.kind == GuiRecord::Kind::Button || r.kind == GuiRecord::Kind::Toggle;
+            const bool control =
+                r.kind == GuiRecord::Kind::Button || r.kind == GuiRecord::Kind::Toggle;
             if (control && p.x >= r.rect.x && p.x < r.rect.x + r.rect.width && p.y >= r.rect.y &&
                 p.y < r.rect.y + r.rect.height)
                 return true;
@@ -74,8 +85,12 @@ Gui& CurrentGui() {
     return *gCurrentGui;
 }
 
-Gui* CurrentGuiOrNull() { return gCurrentGui; }
+Gui* CurrentGuiOrNull() {
+    return gCurrentGui;
+}
 
-void SetCurrentGui(Gui* gui) { gCurrentGui = gui; }
+void SetCurrentGui(Gui* gui) {
+    gCurrentGui = gui;
+}
 
 }  // namespace korvel

@@ -35,7 +35,7 @@ struct GuiRecord {
 };
 
 class Gui {
-public:
+  public:
     virtual ~Gui() = default;
 
     // Opens a pass: the tint goes back to white and flowing labels start at the top left.
@@ -52,7 +52,8 @@ public:
     // Width and height of the screen in pixels.
     virtual Vector2 ScreenSize() const = 0;
     // Size of a text in the style, wrapped at wrapWidth when > 0.
-    virtual Vector2 TextSize(std::string_view text, const GuiStyle& style, float wrapWidth) const = 0;
+    virtual Vector2 TextSize(std::string_view text, const GuiStyle& style,
+                             float wrapWidth) const = 0;
 
     // True in the pass in which the button is clicked.
     virtual bool Button(Rect rect, std::string_view text) = 0;
@@ -84,7 +85,7 @@ public:
     static constexpr Vector2 kFlowOrigin{4, 4};
     static constexpr float kFlowSpacing = 4;
 
-protected:
+  protected:
     Color Tinted(Color c) const {
         return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
     }
@@ -97,7 +98,7 @@ protected:
     void RecordOverlay(const Overlay2D& overlay);
     void FinishRecord();
 
-private:
+  private:
     Color tint_ = Color::White();
     float flowY_ = kFlowOrigin.y;
     std::vector<GuiRecord> current_, last_;

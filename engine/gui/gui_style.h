@@ -9,8 +9,17 @@
 
 namespace korvel {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 KORVEL_ENUM_NAMES(TextAlign, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
@@ -22,11 +31,11 @@ inline constexpr float kDefaultGlyphWidth = 7;
 inline constexpr const char* kGameFontResource = "Fonts/DejaVuSans";
 
 struct GuiStyle {
-    std::string font;        // a font registered with the GUI; empty = the built-in font
-    float fontSize = 0;      // pixels; 0 = the font's own size
+    std::string font;    // a font registered with the GUI; empty = the built-in font
+    float fontSize = 0;  // pixels; 0 = the font's own size
     Color color = Color::White();
     TextAlign alignment = TextAlign::UpperLeft;
-    bool wordWrap = true;    // wrap at the rectangle's width
+    bool wordWrap = true;  // wrap at the rectangle's width
 };
 
 }  // namespace korvel

@@ -82,7 +82,9 @@ bool HeadlessGui::Button(Rect rect, std::string_view text) {
     return clicked;
 }
 
-void HeadlessGui::Label(Rect rect, std::string_view text, const GuiStyle& style) { RecordLabel(rect, text, style); }
+void HeadlessGui::Label(Rect rect, std::string_view text, const GuiStyle& style) {
+    RecordLabel(rect, text, style);
+}
 
 bool HeadlessGui::Toggle(Rect rect, bool& value, std::string_view text) {
     bool clicked = TakeClick(rect);
@@ -91,13 +93,21 @@ bool HeadlessGui::Toggle(Rect rect, bool& value, std::string_view text) {
     return clicked;
 }
 
-void HeadlessGui::FillRect(Rect rect, Color color) { RecordFill(rect, color); }
+void HeadlessGui::FillRect(Rect rect, Color color) {
+    RecordFill(rect, color);
+}
 
-void HeadlessGui::DrawRectBorder(Rect rect, float thickness, Color color) { RecordBorder(rect, thickness, color); }
+void HeadlessGui::DrawRectBorder(Rect rect, float thickness, Color color) {
+    RecordBorder(rect, thickness, color);
+}
 
-void HeadlessGui::DrawOverlay(const Overlay2D& overlay) { RecordOverlay(overlay); }
+void HeadlessGui::DrawOverlay(const Overlay2D& overlay) {
+    RecordOverlay(overlay);
+}
 
-void HeadlessGui::ClickAt(Vector2 point) { pending_.push_back(point); }
+void HeadlessGui::ClickAt(Vector2 point) {
+    pending_.push_back(point);
+}
 
 bool HeadlessGui::Click(std::string_view text) {
     for (const GuiRecord& r : lastPass()) {

@@ -14,7 +14,7 @@
 namespace korvel {
 
 class HeadlessGui final : public Gui {
-public:
+  public:
     explicit HeadlessGui(Vector2 screenSize = {1280, 720}) : screen_(screenSize) {}
 
     void BeginPass() override;
@@ -43,7 +43,7 @@ public:
     int passCount() const { return passes_; }
     bool inPass() const { return inPass_; }
 
-private:
+  private:
     // True (and the click is used up) when this pass's click falls in rect.
     bool TakeClick(Rect rect);
 

@@ -292,7 +292,8 @@ bool ImGuiGui::Toggle(Rect rect, bool& value, std::string_view text) {
     label.wordWrap = false;
     label.color = FromImVec4(s.Colors[ImGuiCol_Text]);
     float textX = box + s.ItemInnerSpacing.x;
-    DrawLabel({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text, label);
+    DrawLabel({rect.x + textX, rect.y, std::max(0.0f, rect.width - textX), rect.height}, text,
+              label);
     return clicked;
 }
 

@@ -19,7 +19,7 @@ class Window;
 class GlRenderer;
 
 class ImGuiGui final : public Gui {
-public:
+  public:
     // Null, with the reason in the log, when ImGui's backends do not start. `renderer` gives
     // overlay sprites their textures; without it sprites draw as plain rectangles.
     static std::unique_ptr<ImGuiGui> Create(Window& window, GlRenderer* renderer);
@@ -49,7 +49,7 @@ public:
     // ImGui draw commands of the last pass.
     int lastDrawCalls() const { return drawCalls_; }
 
-private:
+  private:
     ImGuiGui(Window& window, GlRenderer* renderer) : window_(&window), renderer_(renderer) {}
     ImFont* FontFor(const GuiStyle& style) const;
     // Draws a text without recording it (the text of a button or toggle).
@@ -64,7 +64,7 @@ private:
     bool sdlStarted_ = false, glStarted_ = false;
     std::map<std::string, ImFont*> fonts_;
     std::map<float, ImFont*> defaultSizes_;  // the default font by baked pixel size
-    std::map<unsigned, int> seen_;  // control ids of this pass
+    std::map<unsigned, int> seen_;           // control ids of this pass
     bool inPass_ = false;
     int drawCalls_ = 0;
 };

@@ -15,16 +15,16 @@ namespace korvel {
 struct OverlayItem {
     enum class Kind { Sprite, Text };
     Kind kind = Kind::Sprite;
-    Rect rect;                      // pixels, origin top left
-    Color color = Color::White();   // multiplies the texture, or the text colour
+    Rect rect;                     // pixels, origin top left
+    Color color = Color::White();  // multiplies the texture, or the text colour
     // Sprite: an absent texture draws a plain rectangle of `color`.
     const Texture* texture = nullptr;
-    Rect uv{0, 0, 1, 1};            // part of the texture, origin bottom left
-    float rotation = 0;             // degrees, clockwise on screen, about `pivot`
-    Vector2 pivot{0.5f, 0.5f};      // fraction of rect, from its top left
+    Rect uv{0, 0, 1, 1};        // part of the texture, origin bottom left
+    float rotation = 0;         // degrees, clockwise on screen, about `pivot`
+    Vector2 pivot{0.5f, 0.5f};  // fraction of rect, from its top left
     // Text.
     std::string text;
-    GuiStyle style;                 // style.color is multiplied by `color`
+    GuiStyle style;  // style.color is multiplied by `color`
 };
 
 struct Overlay2D {

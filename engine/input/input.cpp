@@ -127,10 +127,13 @@ SteeringOptions& Steering() {
 }  // namespace
 
 void SetSteeringOptions(SteeringOptions options) {
-    if (!std::isfinite(options.tiltSensitivity) || options.tiltSensitivity < 0) options.tiltSensitivity = 1;
+    if (!std::isfinite(options.tiltSensitivity) || options.tiltSensitivity < 0)
+        options.tiltSensitivity = 1;
     Steering() = options;
 }
-const SteeringOptions& steeringOptions() { return Steering(); }
+const SteeringOptions& steeringOptions() {
+    return Steering();
+}
 
 float GetSteeringAxis(std::string_view name) {
     float v = GetAxis(name);

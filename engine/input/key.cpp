@@ -8,11 +8,16 @@ namespace korvel {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kNames{
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
-    "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "up",
-    "down", "left", "right", "space", "return", "escape", "tab", "backspace", "delete",
-    "left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt", "f1", "f2",
-    "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    "a",           "b",        "c",         "d",      "e",         "f",          "g",
+    "h",           "i",        "j",         "k",      "l",         "m",          "n",
+    "o",           "p",        "q",         "r",      "s",         "t",          "u",
+    "v",           "w",        "x",         "y",      "z",         "0",          "1",
+    "2",           "3",        "4",         "5",      "6",         "7",          "8",
+    "9",           "up",       "down",      "left",   "right",     "space",      "return",
+    "escape",      "tab",      "backspace", "delete", "left ctrl", "right ctrl", "left shift",
+    "right shift", "left alt", "right alt", "f1",     "f2",        "f3",         "f4",
+    "f5",          "f6",       "f7",        "f8",     "f9",        "f10",        "f11",
+    "f12"};
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {

@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
@@ -11,15 +10,25 @@
 namespace korvel {
 
 namespace {
-glm::quat ToGlm(const Quaternion& q) { return glm::quat(q.w, q.x, q.y, q.z); }
-Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::quat ToGlm(const Quaternion& q) {
+    return glm::quat(q.w, q.x, q.y, q.z);
+}
+Quaternion FromGlm(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 ToGlm(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromGlm(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 // ---- scalars ----
 
-int RoundToInt(float v) { return TruncateToInt(RoundHalfEven(v)); }
+int RoundToInt(float v) {
+    return TruncateToInt(RoundHalfEven(v));
+}
 
 int TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
@@ -29,8 +38,8 @@ int TruncateToInt(float v) {
 }
 
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::epsilon());
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       8 * std::numeric_limits<float>::epsilon());
 }
 
 float Repeat360(float degrees) {
@@ -47,8 +56,12 @@ Vector3 Vector3::Normalized() const {
     return m < 1e-5f ? Vector3{} : *this / m;
 }
 
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
+Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Vector3 MoveTowards(Vector3 a, Vector3 b, float maxStep) {
     Vector3 d = b - a;
@@ -100,7 +113,8 @@ Vector3 Max(Vector3 a, Vector3 b) {
 }
 
 bool ApproxEqual(Vector3 a, Vector3 b, float tol) {
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
+           std::fabs(a.z - b.z) <= tol;
 }
 
 // ---- rotations ----
@@ -170,7 +184,9 @@ Quaternion Quaternion::operator*(const Quaternion& o) const {
     return FromGlm(ToGlm(*this) * ToGlm(o));
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const { return FromGlm(ToGlm(*this) * ToGlm(v)); }
+Vector3 Quaternion::operator*(Vector3 v) const {
+    return FromGlm(ToGlm(*this) * ToGlm(v));
+}
 
 float Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::min(std::fabs(Dot(a, b)), 1.0f);

@@ -32,9 +32,15 @@ struct Vector2 {
     }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
-constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-inline float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
+constexpr float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Distance(Vector2 a, Vector2 b) {
+    return (a - b).Magnitude();
+}
 inline Vector2 Lerp(Vector2 a, Vector2 b, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return a + (b - a) * t;

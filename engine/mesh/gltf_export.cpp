@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace korvel {
@@ -19,7 +18,8 @@ constexpr int kFloat = 5126, kUnsignedInt = 5125;
 constexpr int kArrayBuffer = 34962, kElementArrayBuffer = 34963;
 
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -50,10 +50,14 @@ struct Writer {
     }
     // A view of the bytes written since `start`, and an accessor over it.
     int Accessor(std::size_t start, int target, int componentType, int count, const char* type) {
-        views.push_back({{"buffer", 0}, {"byteOffset", start}, {"byteLength", buffer.size() - start},
+        views.push_back({{"buffer", 0},
+                         {"byteOffset", start},
+                         {"byteLength", buffer.size() - start},
                          {"target", target}});
-        accessors.push_back({{"bufferView", views.size() - 1}, {"componentType", componentType},
-                             {"count", count}, {"type", type}});
+        accessors.push_back({{"bufferView", views.size() - 1},
+                             {"componentType", componentType},
+                             {"count", count},
+                             {"type", type}});
         return static_cast<int>(accessors.size() - 1);
     }
 };
@@ -70,7 +74,8 @@ std::string GltfDocument(const std::vector<GltfPart>& parts) {
         json attributes;
 
         std::size_t start = w.buffer.size();
-        Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                   std::numeric_limits<float>::max()};
         Vector3 hi = -lo;
         for (const Vector3& v : m.vertices) {
             const Vector3 p{-v.x, v.y, v.z};
@@ -99,7 +104,8 @@ std::string GltfDocument(const std::vector<GltfPart>& parts) {
                                        static_cast<int>(m.triangles.size()), "SCALAR");
         w.Align();
 
-        meshes.push_back({{"name", part.name}, {"primitives", {{{"attributes", attributes}, {"indices", indices}}}}});
+        meshes.push_back({{"name", part.name},
+                          {"primitives", {{{"attributes", attributes}, {"indices", indices}}}}});
         nodes.push_back({{"name", part.name}, {"mesh", meshes.size() - 1}});
         sceneNodes.push_back(nodes.size() - 1);
     }

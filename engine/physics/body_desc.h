@@ -30,8 +30,8 @@ struct BodyDesc {
     bool useGravity = true;
     float friction = 0.6f;
     float restitution = 0;
-    float linearDamping = 0;      // fraction of linear velocity lost per second
-    float angularDamping = 0.05f; // fraction of angular velocity lost per second
+    float linearDamping = 0;       // fraction of linear velocity lost per second
+    float angularDamping = 0.05f;  // fraction of angular velocity lost per second
 };
 
 }  // namespace korvel

@@ -19,8 +19,7 @@ struct BoxEntry {
 // Where the segment from `from` to `to` (box axes, box centred on the origin with half sizes
 // `half`) enters the box. Nothing when it misses the box or starts inside it (a ray leaving a
 // solid does not hit it); a segment starting on a face and going in hits at fraction 0.
-std::optional<BoxEntry> EnterBox(const btVector3& from, const btVector3& to,
-                                 const btVector3& half);
+std::optional<BoxEntry> EnterBox(const btVector3& from, const btVector3& to, const btVector3& half);
 
 // Where a ray from `o` along unit `d` leaves the axis-aligned box [lo, hi]: the far end of
 // the broadphase bounds a cast must search. Negative when the ray misses the box.

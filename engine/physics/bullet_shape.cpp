@@ -12,15 +12,19 @@ namespace {
 
 constexpr float kDefaultMargin = 0.04f;
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
 
-
-float PositiveOr(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
+float PositiveOr(float v, float fallback) {
+    return std::isfinite(v) && v > 0 ? v : fallback;
+}
 
 std::unique_ptr<btCollisionShape> MakeBox(const BoxShape& s) {
     btVector3 half(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y),
                    std::fabs(s.halfExtents.z));
-    if (!IsFinite({half.x(), half.y(), half.z()})) ThrowEngineError("box shape with non-finite size");
+    if (!IsFinite({half.x(), half.y(), half.z()}))
+        ThrowEngineError("box shape with non-finite size");
     auto box = std::make_unique<btBoxShape>(half);
     // Bullet keeps the margin inside the box; a box thinner than twice the margin needs a
     // smaller one or its surface would sit outside the given size.
@@ -56,7 +60,8 @@ BulletShape::BulletShape(const Shape& shape) : center_(shape.center) {
             child_ = std::make_unique<btEmptyShape>();
         } else {
             meshVertices_.reserve(mesh->vertices.size() * 3);
-            for (Vector3 v : mesh->vertices) meshVertices_.insert(meshVertices_.end(), {v.x, v.y, v.z});
+            for (Vector3 v : mesh->vertices)
+                meshVertices_.insert(meshVertices_.end(), {v.x, v.y, v.z});
             meshIndices_ = mesh->triangles;
             meshInterface_ = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(meshIndices_.size() / 3), meshIndices_.data(),
@@ -113,8 +118,8 @@ void BulletShape::RebuildHeightField() {
     field->setLocalScaling(btVector3(grid_->sizeX / static_cast<float>(grid_->columns - 1), 1.0f,
                                      grid_->sizeZ / static_cast<float>(grid_->rows - 1)));
     child_ = std::move(field);
-    Wrap(ToBt(center_) + btVector3(0.5f * grid_->sizeX, 0.5f * (minHeight_ + maxHeight_),
-                                   0.5f * grid_->sizeZ));
+    Wrap(ToBt(center_) +
+         btVector3(0.5f * grid_->sizeX, 0.5f * (minHeight_ + maxHeight_), 0.5f * grid_->sizeZ));
 }
 
 bool BulletShape::WriteHeights(int column, int row, int width, int height,
@@ -123,15 +128,15 @@ bool BulletShape::WriteHeights(int column, int row, int width, int height,
     if (width < 0 || height < 0) ThrowEngineError("height block with a negative size");
     if (v.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         ThrowEngineError("height block of " + std::to_string(width) + " x " +
-                         std::to_string(height) + " given " + std::to_string(v.size()) +
-                         " values");
+                         std::to_string(height) + " given " + std::to_string(v.size()) + " values");
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
         if (!std::isfinite(v[i])) ThrowEngineError("height block: a height is not finite");
     bool grew = false;
     // Only the part of the block inside the grid is written (64-bit sums: no overflow).
     const long long c0 = std::max<long long>(column, 0);
     const long long r0 = std::max<long long>(row, 0);
-    const long long c1 = std::min<long long>(static_cast<long long>(column) + width, grid_->columns);
+    const long long c1 =
+        std::min<long long>(static_cast<long long>(column) + width, grid_->columns);
     const long long r1 = std::min<long long>(static_cast<long long>(row) + height, grid_->rows);
     for (long long r = r0; r < r1; ++r) {
         for (long long c = c0; c < c1; ++c) {

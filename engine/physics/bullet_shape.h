@@ -14,7 +14,7 @@
 namespace korvel::physics_detail {
 
 class BulletShape {
-public:
+  public:
     // Raises an EngineError for shape data Bullet cannot take (bad indices, a grid whose
     // heights do not match its size).
     explicit BulletShape(const Shape& shape);
@@ -34,7 +34,7 @@ public:
     bool WriteHeights(int column, int row, int width, int height, std::span<const float> v);
     void RebuildHeightField();
 
-private:
+  private:
     void Wrap(const btVector3& offset);
 
     Vector3 center_;

@@ -9,7 +9,7 @@
 namespace korvel {
 
 class CollisionMatrix {
-public:
+  public:
     CollisionMatrix() { rows_.fill(0xffffffffu); }
 
     // Layers outside 0..31 never collide; setting them changes nothing.
@@ -29,7 +29,7 @@ public:
     // The layers that layer a collides with, one bit per layer.
     constexpr std::uint32_t Row(int a) const { return InRange(a) ? rows_[a] : 0u; }
 
-private:
+  private:
     static constexpr bool InRange(int layer) { return layer >= 0 && layer < 32; }
     std::array<std::uint32_t, 32> rows_{};
 };

@@ -35,7 +35,9 @@ btTransform MakeTransform(Vector3 position, const Quaternion& rotation) {
     return btTransform(ToBt(rotation.Normalized()), ToBt(position));
 }
 // Fraction lost per second -> Bullet's damping, which is the same per-second fraction.
-float Damping(float v) { return std::isfinite(v) ? Clamp01(v) : 0.0f; }
+float Damping(float v) {
+    return std::isfinite(v) ? Clamp01(v) : 0.0f;
+}
 
 }  // namespace
 
@@ -114,8 +116,8 @@ void PhysicsWorld::Impl::ApplyKind(BodyData& d) {
     // setMassProps sets Bullet's static flag for a zero mass and clears it otherwise.
     b.setMassProps(dynamic ? d.mass : 0.0f,
                    dynamic ? d.shape->Inertia(d.mass) : btVector3(0, 0, 0));
-    int flags = b.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (d.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (d.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.setCollisionFlags(flags);
@@ -193,8 +195,12 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     --w.bodyCount;
 }
 
-bool PhysicsWorld::IsAlive(BodyId id) const { return impl_->Find(id) != nullptr; }
-int PhysicsWorld::BodyCount() const { return impl_->bodyCount; }
+bool PhysicsWorld::IsAlive(BodyId id) const {
+    return impl_->Find(id) != nullptr;
+}
+int PhysicsWorld::BodyCount() const {
+    return impl_->bodyCount;
+}
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     BodyData& d = impl_->Get(id);
@@ -209,9 +215,13 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     }
 }
 
-bool PhysicsWorld::IsEnabled(BodyId id) const { return impl_->Get(id).enabled; }
+bool PhysicsWorld::IsEnabled(BodyId id) const {
+    return impl_->Get(id).enabled;
+}
 
-BodyType PhysicsWorld::GetType(BodyId id) const { return impl_->Get(id).type; }
+BodyType PhysicsWorld::GetType(BodyId id) const {
+    return impl_->Get(id).type;
+}
 
 void PhysicsWorld::SetType(BodyId id, BodyType type) {
     BodyData& d = impl_->Get(id);
@@ -251,7 +261,9 @@ void PhysicsWorld::SetTrigger(BodyId id, bool trigger) {
     if (wasIn) impl_->AddToWorld(d);
 }
 
-bool PhysicsWorld::IsTrigger(BodyId id) const { return impl_->Get(id).trigger; }
+bool PhysicsWorld::IsTrigger(BodyId id) const {
+    return impl_->Get(id).trigger;
+}
 
 void PhysicsWorld::SetMass(BodyId id, float kg) {
     CheckMass(kg);
@@ -263,7 +275,9 @@ void PhysicsWorld::SetMass(BodyId id, float kg) {
     }
 }
 
-float PhysicsWorld::GetMass(BodyId id) const { return impl_->Get(id).mass; }
+float PhysicsWorld::GetMass(BodyId id) const {
+    return impl_->Get(id).mass;
+}
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     BodyData& d = impl_->Get(id);
@@ -274,7 +288,9 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     d.body->activate(true);
 }
 
-int PhysicsWorld::GetLayer(BodyId id) const { return impl_->Get(id).layer; }
+int PhysicsWorld::GetLayer(BodyId id) const {
+    return impl_->Get(id).layer;
+}
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
     CheckLayer(layer);
@@ -286,7 +302,9 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
     if (wasIn) impl_->AddToWorld(d);
 }
 
-std::uint64_t PhysicsWorld::GetUserValue(BodyId id) const { return impl_->Get(id).userValue; }
+std::uint64_t PhysicsWorld::GetUserValue(BodyId id) const {
+    return impl_->Get(id).userValue;
+}
 void PhysicsWorld::SetUserValue(BodyId id, std::uint64_t value) {
     impl_->Get(id).userValue = value;
 }
@@ -416,8 +434,12 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     }
 }
 
-bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->matrix.Collides(a, b); }
-const CollisionMatrix& PhysicsWorld::Matrix() const { return impl_->matrix; }
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return impl_->matrix.Collides(a, b);
+}
+const CollisionMatrix& PhysicsWorld::Matrix() const {
+    return impl_->matrix;
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     CheckVector(gravity, "gravity");
@@ -433,6 +455,8 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     }
 }
 
-Vector3 PhysicsWorld::Gravity() const { return FromBt(impl_->world->getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBt(impl_->world->getGravity());
+}
 
 }  // namespace korvel

@@ -25,7 +25,7 @@
 namespace korvel {
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -107,15 +107,15 @@ public:
     // ---- queries ----
     // The nearest hit along the ray within maxDistance (infinity allowed) on a layer of the
     // mask; disabled and destroyed bodies are never hit. A zero direction hits nothing.
-    std::optional<RaycastHit> Raycast(
-        Vector3 origin, Vector3 direction,
-        float maxDistance = std::numeric_limits<float>::infinity(),
-        LayerMask mask = Layers::DefaultRaycastMask(), bool hitTriggers = true) const;
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask mask = Layers::DefaultRaycastMask(),
+                                      bool hitTriggers = true) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -20,7 +20,9 @@ using physics_detail::ToBt;
 
 namespace {
 
-float Limit(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : Clamp(v, lo, hi); }
+float Limit(float v, float lo, float hi) {
+    return std::isnan(v) ? 0.0f : Clamp(v, lo, hi);
+}
 
 // Below this speed (m/s) a negative throttle reverses instead of braking, and the other way.
 constexpr float kDirectionChangeSpeed = 0.5f;
@@ -83,10 +85,10 @@ struct RaycastVehicle::Impl : physics_detail::BodyObserver {
         vehicle->setCoordinateSystem(0, 1, 2);
         for (const WheelSettings& w : settings.wheels) {
             // Bullet's wheel forward is up x axle: with the axle along -x it is +z.
-            btWheelInfo& info = vehicle->addWheel(
-                ToBt(w.position), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                std::max(0.0f, w.suspensionRestLength), std::max(0.01f, w.radius), tuning,
-                w.steered);
+            btWheelInfo& info =
+                vehicle->addWheel(ToBt(w.position), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                  std::max(0.0f, w.suspensionRestLength), std::max(0.01f, w.radius),
+                                  tuning, w.steered);
             info.m_suspensionStiffness = w.suspensionStiffness;
             info.m_wheelsDampingCompression = w.dampingCompression;
             info.m_wheelsDampingRelaxation = w.dampingRelaxation;
@@ -147,11 +149,15 @@ struct RaycastVehicle::Impl : physics_detail::BodyObserver {
         // A throttle against the motion brakes until the car has (nearly) stopped.
         float engine = 0, braking = brake;
         if (throttle > 0) {
-            if (speed < -kDirectionChangeSpeed) braking = std::max(braking, throttle);
-            else engine = throttle * settings.engineForce;
+            if (speed < -kDirectionChangeSpeed)
+                braking = std::max(braking, throttle);
+            else
+                engine = throttle * settings.engineForce;
         } else if (throttle < 0) {
-            if (speed > kDirectionChangeSpeed) braking = std::max(braking, -throttle);
-            else if (speed > -settings.maxReverseSpeed) engine = throttle * settings.reverseForce;
+            if (speed > kDirectionChangeSpeed)
+                braking = std::max(braking, -throttle);
+            else if (speed > -settings.maxReverseSpeed)
+                engine = throttle * settings.reverseForce;
         }
         if (braking > 0) engine = 0;
 
@@ -187,8 +193,7 @@ struct RaycastVehicle::Impl : physics_detail::BodyObserver {
     }
 };
 
-RaycastVehicle::RaycastVehicle(PhysicsWorld& world, BodyId chassis,
-                               const VehicleSettings& settings)
+RaycastVehicle::RaycastVehicle(PhysicsWorld& world, BodyId chassis, const VehicleSettings& settings)
     : impl_(std::make_unique<Impl>()) {
     Impl& v = *impl_;
     v.world = &world.impl();
@@ -204,22 +209,38 @@ RaycastVehicle::RaycastVehicle(PhysicsWorld& world, BodyId chassis,
     v.Attach();
 }
 
-RaycastVehicle::~RaycastVehicle() { impl_->Detach(); }
+RaycastVehicle::~RaycastVehicle() {
+    impl_->Detach();
+}
 
-bool RaycastVehicle::IsAttached() const { return impl_->Body() != nullptr; }
-BodyId RaycastVehicle::Chassis() const { return impl_->chassis; }
-const VehicleSettings& RaycastVehicle::Settings() const { return impl_->settings; }
+bool RaycastVehicle::IsAttached() const {
+    return impl_->Body() != nullptr;
+}
+BodyId RaycastVehicle::Chassis() const {
+    return impl_->chassis;
+}
+const VehicleSettings& RaycastVehicle::Settings() const {
+    return impl_->settings;
+}
 
 void RaycastVehicle::SetInput(float throttle, float brake, float steer) {
     impl_->throttle = Limit(throttle, -1, 1);
     impl_->brake = Limit(brake, 0, 1);
     impl_->steer = Limit(steer, -1, 1);
 }
-float RaycastVehicle::Throttle() const { return impl_->throttle; }
-float RaycastVehicle::Brake() const { return impl_->brake; }
-float RaycastVehicle::Steer() const { return impl_->steer; }
+float RaycastVehicle::Throttle() const {
+    return impl_->throttle;
+}
+float RaycastVehicle::Brake() const {
+    return impl_->brake;
+}
+float RaycastVehicle::Steer() const {
+    return impl_->steer;
+}
 
-float RaycastVehicle::Speed() const { return impl_->SignedSpeed(); }
+float RaycastVehicle::Speed() const {
+    return impl_->SignedSpeed();
+}
 
 float RaycastVehicle::SteeringAngle() const {
     if (!impl_->vehicle || impl_->vehicle->getNumWheels() == 0) return 0;

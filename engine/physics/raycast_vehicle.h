@@ -26,7 +26,7 @@ struct WheelPose {
 };
 
 class RaycastVehicle {
-public:
+  public:
     // Puts wheels on an existing body of the world; it becomes dynamic with the settings'
     // mass and never sleeps. The vehicle does not own the body: when the body or the world is
     // destroyed first, the vehicle detaches and goes quiet (speed 0, inputs ignored).
@@ -63,7 +63,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -12,8 +12,8 @@
 namespace korvel {
 
 using physics_detail::DataOf;
-using physics_detail::FromBt;
 using physics_detail::ExitDistance;
+using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 namespace {

@@ -126,7 +126,8 @@ void PhysicsWorld::Impl::CollectEvents() {
             const Touch& t = merged[i++];
             const TrackedPair& old = pairs[j++];
             if (old.trigger == t.pair.trigger) {
-                if (t.pair.trigger) stays.push_back(MakeEvent(PhysicsEventKind::TriggerStay, t.pair, *this));
+                if (t.pair.trigger)
+                    stays.push_back(MakeEvent(PhysicsEventKind::TriggerStay, t.pair, *this));
                 next.push_back(t.pair);
             } else {  // a body became or stopped being a trigger: the old pair ends
                 end(old);

@@ -19,12 +19,20 @@
 
 namespace korvel::physics_detail {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 // Our frame is left-handed and Bullet's formulas are handedness-free: the components of
 // positions and quaternions pass through unchanged.
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 struct BodyData {
     BodyId id;
@@ -48,7 +56,7 @@ inline BodyData* DataOf(const btCollisionObject* o) {
 
 // Told when a body goes away, so that what refers to its Bullet body (a vehicle) lets go.
 class BodyObserver {
-public:
+  public:
     virtual ~BodyObserver() = default;
     virtual void OnBodyDestroyed(BodyId id) = 0;
     virtual void OnWorldDestroyed() = 0;

@@ -78,9 +78,9 @@ struct ExactRay : btBroadphaseRayCallback {
         if (!result.needsCollision(o->getBroadphaseHandle())) return true;
         btTransform boxToWorld;
         if (const btBoxShape* box = BoxOf(*o, boxToWorld)) {
-            const auto e = physics_detail::EnterBox(boxToWorld.invXform(from),
-                                                    boxToWorld.invXform(to),
-                                                    box->getHalfExtentsWithMargin());
+            const auto e =
+                physics_detail::EnterBox(boxToWorld.invXform(from), boxToWorld.invXform(to),
+                                         box->getHalfExtentsWithMargin());
             if (e && e->fraction < result.m_closestHitFraction) {
                 btCollisionWorld::LocalRayResult hit(o, nullptr, boxToWorld.getBasis() * e->normal,
                                                      e->fraction);

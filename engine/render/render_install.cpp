@@ -40,7 +40,8 @@ std::optional<std::string> InstallRendering(Engine& engine, RenderServices& s, b
     }
     // The game's font: DejaVu Sans from the resource folders (Debian's fonts-dejavu-core);
     // without it the GUI keeps its built-in font.
-    if (const Font* font = Resources::Load<Font>(kGameFontResource)) gui->SetDefaultFont(font->file.string());
+    if (const Font* font = Resources::Load<Font>(kGameFontResource))
+        gui->SetDefaultFont(font->file.string());
     s.renderer = std::move(gl);
     s.gui = std::move(gui);
     auto windowSystem = std::make_unique<WindowSystem>(*s.window);
@@ -49,7 +50,8 @@ std::optional<std::string> InstallRendering(Engine& engine, RenderServices& s, b
     Window* w = s.window.get();
     Gui* g = s.gui.get();
     // A click on a GUI control is the GUI's: the widget behind it is not tapped.
-    windowSystem->SetTapTarget([rs, g](Vector2 p) { return g->ControlAt(p) ? std::string() : rs->widgets().WidgetAt(p); });
+    windowSystem->SetTapTarget(
+        [rs, g](Vector2 p) { return g->ControlAt(p) ? std::string() : rs->widgets().WidgetAt(p); });
     rs->SetPresent([w] { w->SwapBuffers(); });
     s.system = rs;
     engine.AddSystem(std::move(windowSystem));

@@ -100,7 +100,8 @@ WidgetOverlay BuildWidgetOverlay(const std::vector<SceneObject*>& objects, Vecto
         if (auto* w = Live<SpriteWidget>(*o)) {
             Color c = w->color;
             c.a *= Clamp01(w->alpha);
-            const Rect drawn = w->preserveAspect && w->sprite ? FitAspect(rect, w->sprite->size) : rect;
+            const Rect drawn =
+                w->preserveAspect && w->sprite ? FitAspect(rect, w->sprite->size) : rect;
             ov.AddSprite(drawn, textures.ForSprite(w->sprite.get()), c);
             ov.items.back().rotation = ScreenTurn(*o);
             ov.items.back().pivot = w->pivot;

@@ -10,7 +10,7 @@
 namespace korvel {
 
 class Asset : public Registered {
-public:
+  public:
     ~Asset() override = default;
     const std::string& name() const { return name_; }
     // Path below the resource root without extension, '/' separated; empty for assets made
@@ -19,7 +19,7 @@ public:
     void SetName(std::string n) { name_ = std::move(n); }
     void SetPath(std::string p) { path_ = std::move(p); }
 
-private:
+  private:
     std::string name_;
     std::string path_;
 };

@@ -14,7 +14,7 @@
 namespace korvel {
 
 class Material : public Asset {
-public:
+  public:
     Color color = Color::White();
     std::string texture;  // resource path of a sprite used as texture, or empty
     std::map<std::string, Color, std::less<>> colors;
@@ -27,13 +27,13 @@ public:
 };
 
 class Sprite : public Asset {
-public:
+  public:
     std::filesystem::path file;
     Vector2 size;  // pixels
 };
 
 class Font : public Asset {
-public:
+  public:
     std::filesystem::path file;
 };
 

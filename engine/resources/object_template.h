@@ -9,12 +9,12 @@
 namespace korvel {
 
 class ObjectTemplate : public Asset {
-public:
+  public:
     explicit ObjectTemplate(SceneObject& root) : root_(root) {}
     // The stored object; null once the store is cleared.
     SceneObject* root() const { return root_.get(); }
 
-private:
+  private:
     Ref<SceneObject> root_;
 };
 

@@ -14,7 +14,9 @@ SceneObject& Component::object() const {
     return *owner_;
 }
 
-Placement& Component::placement() const { return object().placement(); }
+Placement& Component::placement() const {
+    return object().placement();
+}
 
 const std::string& Component::typeName() const {
     static const std::string none;

@@ -45,7 +45,9 @@ const ComponentType* Find(const std::type_info& type) {
     return it == t.byType.end() ? nullptr : it->second;
 }
 
-const ComponentType* Of(const Component& c) { return Find(typeid(c)); }
+const ComponentType* Of(const Component& c) {
+    return Find(typeid(c));
+}
 
 void Add(ComponentType type) {
     auto& t = TheTable();
@@ -62,7 +64,9 @@ std::vector<const ComponentType*> All() {
     return out;
 }
 
-bool Invoke(Component& c, std::string_view operation) { return Invoke(c, operation, Json(nullptr)); }
+bool Invoke(Component& c, std::string_view operation) {
+    return Invoke(c, operation, Json(nullptr));
+}
 
 bool Invoke(Component& c, std::string_view operation, const Json& argument) {
     const ComponentType* t = Of(c);

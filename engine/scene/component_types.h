@@ -44,7 +44,7 @@ void Register(std::string name) {
     t.type = typeid(T);
     t.make = [] { return std::make_unique<T>(); };
     t.copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
-    if constexpr (requires(Fields<T>& f) { T::Describe(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::Describe(f); }) {
         Fields<T> f;
         T::Describe(f);
         t.fields = std::move(f.fields);

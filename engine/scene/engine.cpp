@@ -29,7 +29,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(system.get());
@@ -59,8 +61,8 @@ void Engine::Frame(float unscaledDt, const std::vector<InputEvent>& extra) {
     for (const std::string& path : Input::taps()) {
         SceneObject* o = scene_.FindByPath(path);
         if (!o || !o->activeInHierarchy()) {
-            Log::Warning("tap on \"" + path + "\" at frame " + std::to_string(t.frameCount - 1) + " dropped: " +
-                         (o ? "the object is inactive" : "no object has that path"));
+            Log::Warning("tap on \"" + path + "\" at frame " + std::to_string(t.frameCount - 1) +
+                         " dropped: " + (o ? "the object is inactive" : "no object has that path"));
             continue;
         }
         std::vector<Handle> comps;
@@ -138,7 +140,8 @@ bool Engine::LoadScene(std::string_view name) {
 
 bool Engine::LoadScene(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= sceneList_.size()) return false;
-    pending_ = PendingLoad{sceneList_[static_cast<std::size_t>(position)], std::make_shared<AsyncState>(), 0};
+    pending_ = PendingLoad{sceneList_[static_cast<std::size_t>(position)],
+                           std::make_shared<AsyncState>(), 0};
     return true;
 }
 

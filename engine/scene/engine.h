@@ -26,7 +26,7 @@ struct SceneEntry {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,7 +71,7 @@ public:
     bool isLoading() const { return pending_.has_value(); }
     const std::string& activeSceneName() const { return activeScene_; }
 
-private:
+  private:
     void ApplyPendingLoad();
 
     Scene scene_;

@@ -11,7 +11,7 @@ namespace korvel {
 class Scene;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Start of a frame: add this frame's input events (window backends, timelines).
     virtual void CollectInput(std::vector<InputEvent>& /*events*/) {}

@@ -19,9 +19,9 @@ struct HasEnumNames<E, std::void_t<decltype(EnumNames<E>::names)>> : std::true_t
 
 }  // namespace korvel
 
-#define KORVEL_ENUM_NAMES(Enum, ...)                                        \
-    template <>                                                             \
-    struct EnumNames<Enum> {                                                \
-        static constexpr std::array<std::string_view,                      \
-                                    std::size({__VA_ARGS__})> names{__VA_ARGS__}; \
+#define KORVEL_ENUM_NAMES(Enum, ...)                                                   \
+    template <>                                                                        \
+    struct EnumNames<Enum> {                                                           \
+        static constexpr std::array<std::string_view, std::size({__VA_ARGS__})> names{ \
+            __VA_ARGS__};                                                              \
     }

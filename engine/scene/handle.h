@@ -14,7 +14,7 @@ struct Handle {
 };
 
 class Registered {
-public:
+  public:
     Registered();
     // A copy is a new thing with its own identity.
     Registered(const Registered&);
@@ -25,7 +25,7 @@ public:
     // The live thing a handle names, or null once it is destroyed.
     static Registered* Resolve(Handle h);
 
-private:
+  private:
     Handle handle_;
 };
 

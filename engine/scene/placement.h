@@ -13,7 +13,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Placement {
-public:
+  public:
     explicit Placement(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject& object() const { return *owner_; }
@@ -56,7 +56,7 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
 
-private:
+  private:
     SceneObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -13,7 +13,7 @@ namespace korvel {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? target->handle() : Handle{}), target_(target) {}
@@ -32,7 +32,7 @@ public:
     bool operator==(const Ref& o) const { return handle_ == o.handle_; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* checked() const {
         T* p = get();
         if (!p) ThrowEngineError("an absent reference was used");

@@ -18,9 +18,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace korvel {
 
@@ -32,7 +31,7 @@ inline constexpr int kMaxSceneFileDepth = 64;
 
 struct SceneFileResult {
     bool ok = false;
-    std::string error;  // "file: /json/path: reason"
+    std::string error;            // "file: /json/path: reason"
     SceneObject* root = nullptr;  // for templates: the object read
 };
 

@@ -12,7 +12,8 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) ThrowEngineError("layer " + std::to_string(layer) + " is not 0..31");
+    if (layer < 0 || layer > 31)
+        ThrowEngineError("layer " + std::to_string(layer) + " is not 0..31");
     layer_ = layer;
 }
 
@@ -90,7 +91,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
-    if (destroyed_) ThrowEngineError("cannot add a component to the destroyed object \"" + name_ + "\"");
+    if (destroyed_)
+        ThrowEngineError("cannot add a component to the destroyed object \"" + name_ + "\"");
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
@@ -99,6 +101,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-void SceneObject::RemoveComponent(Component& component) { scene_->Destroy(component); }
+void SceneObject::RemoveComponent(Component& component) {
+    scene_->Destroy(component);
+}
 
 }  // namespace korvel

@@ -37,7 +37,7 @@ T* ComponentAs(Component& c) {
 }
 
 class SceneObject : public Registered {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -134,7 +134,7 @@ public:
     // Removes (and destroys) one component at the end of the frame.
     void RemoveComponent(Component& component);
 
-private:
+  private:
     friend class Scene;
     friend class Component;
 
@@ -152,7 +152,7 @@ private:
     bool pendingDestroy_ = false;
     bool isTemplate_ = false;  // a stored template: never dispatched, never found
     std::string templatePath_;
-    std::size_t slot_ = 0;     // index in the scene's object table
+    std::size_t slot_ = 0;  // index in the scene's object table
     Placement placement_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

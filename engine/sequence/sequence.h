@@ -20,14 +20,14 @@ struct AsyncState {
 
 // A long-running engine operation that sequences can wait for.
 class AsyncOperation {
-public:
+  public:
     AsyncOperation() : state_(std::make_shared<AsyncState>()) {}
     explicit AsyncOperation(std::shared_ptr<AsyncState> s) : state_(std::move(s)) {}
     bool isDone() const { return state_->done; }
     float progress() const { return state_->progress; }
     const std::shared_ptr<AsyncState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<AsyncState> state_;
 };
 
@@ -39,7 +39,7 @@ struct SequenceWait {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         std::exception_ptr error;
@@ -73,7 +73,7 @@ public:
     void Resume();
     const SequenceWait& wait() const { return handle_.promise().wait; }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -17,10 +17,12 @@ bool SequenceRunner::Due(const Running& r) const {
     const SequenceWait& w = r.sequence.wait();
     switch (w.kind) {
         case SequenceWait::Kind::None:
-        case SequenceWait::Kind::Frame: return Time::frameCount() > r.waitFrame;
+        case SequenceWait::Kind::Frame:
+            return Time::frameCount() > r.waitFrame;
         case SequenceWait::Kind::Seconds:
             return Time::frameCount() > r.waitFrame && Time::time() >= r.until;
-        case SequenceWait::Kind::Operation: return w.operation->done;
+        case SequenceWait::Kind::Operation:
+            return w.operation->done;
     }
     return false;
 }

@@ -15,7 +15,7 @@
 namespace korvel {
 
 class SequenceRunner {
-public:
+  public:
     // Runs the sequence up to its first wait; `guard` calls a step and reports what it throws.
     using Guard = std::function<void(Handle owner, const std::string& name, Sequence& s)>;
 
@@ -27,7 +27,7 @@ public:
     void Clear() { running_.clear(); }
     std::size_t count() const;
 
-private:
+  private:
     struct Running {
         Handle owner;
         std::string name;

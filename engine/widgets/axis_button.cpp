@@ -10,7 +10,8 @@ namespace korvel {
 Rect AxisButton::ScreenRect() const {
     // Anchored to the screen, the button follows its sprite to a corner at any window size.
     if (const WidgetAnchor* a = object().GetComponent<WidgetAnchor>(); a && !a->container)
-        return a->Resolve({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        return a->Resolve(
+            {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     return rect;
 }
 
@@ -18,7 +19,8 @@ void AxisButton::EveryFrame() {
     const Vector2 mouse = Input::mousePosition();  // origin bottom left
     const Vector2 gui{mouse.x, static_cast<float>(Screen::height()) - mouse.y};
     const Rect r = ScreenRect();
-    const bool inside = gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;
+    const bool inside =
+        gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;
     const bool holding = Input::GetMouseButton(0) && inside;
     if (holding) {
         Input::HoldAxis(this, axis, value);
@@ -34,7 +36,9 @@ void AxisButton::OnDisabled() {
 }
 
 void AxisButton::Describe(Fields<AxisButton>& f) {
-    f.Field("rect", &AxisButton::rect).Field("axis", &AxisButton::axis).Field("value", &AxisButton::value);
+    f.Field("rect", &AxisButton::rect)
+        .Field("axis", &AxisButton::axis)
+        .Field("value", &AxisButton::value);
     f.Field("pressed", &AxisButton::pressed);
 }
 

@@ -14,7 +14,7 @@
 namespace korvel {
 
 class AxisButton : public Component {
-public:
+  public:
     Rect rect{0, 0, 120, 120};
     std::string axis = "Vertical";
     float value = 1;

@@ -19,7 +19,7 @@ namespace korvel {
 
 // A text label; `rect` is its box in screen pixels (top left origin) before anchoring.
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::White();
     int fontSize = 24;
@@ -31,19 +31,19 @@ public:
 // A 2D image: sprite, tint colour and alpha. It is drawn turned by its object's world rotation
 // about the z axis (counter-clockwise on screen), about `pivot`.
 class SpriteWidget : public Component {
-public:
+  public:
     Ref<Sprite> sprite;
     Color color = Color::White();
     float alpha = 1;
     Rect rect{0, 0, 64, 64};
     bool preserveAspect = false;  // fit the image in the rect, centred, without stretching it
-    Vector2 pivot{0.5f, 0.5f};  // fraction of the rect, from its top left
+    Vector2 pivot{0.5f, 0.5f};    // fraction of the rect, from its top left
     static void Describe(Fields<SpriteWidget>& f);
 };
 
 // A horizontal bar with a value in [minValue, maxValue]; out-of-range values are limited.
 class Slider : public Component {
-public:
+  public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
@@ -54,7 +54,7 @@ public:
 
 // Plays the object's local scale from `from` to `to` over `duration` seconds of frame time.
 class ScaleTween : public Component {
-public:
+  public:
     Vector3 from{1, 1, 1};
     Vector3 to{1.3f, 1.3f, 1.3f};
     float duration = 0.3f;
@@ -66,7 +66,7 @@ public:
     void EveryFrame() override;
     static void Describe(Fields<ScaleTween>& f);
 
-private:
+  private:
     bool playing_ = false;
     float elapsed_ = 0;
 };
@@ -74,7 +74,7 @@ private:
 // Places the widget's rect relative to its container's rect: anchors are fractions of the
 // container (0 left/top, 1 right/bottom), offsets are pixels.
 class WidgetAnchor : public Component {
-public:
+  public:
     Ref<SceneObject> container;  // null: the screen
     Vector2 anchorMin{0, 0};
     Vector2 anchorMax{0, 0};
@@ -87,18 +87,18 @@ public:
 // Calls an operation of a component on `target` when this widget is tapped (or held, for
 // press-and-hold controls: `held` is true while a pointer is down on it).
 class TapBinding : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     std::string component;  // type name of the component on target
     std::string operation;
-    std::string argument;   // JSON text of the argument; empty for none
+    std::string argument;  // JSON text of the argument; empty for none
     void OnTap() override;
     static void Describe(Fields<TapBinding>& f);
 };
 
 // The engine UI's fillable image: a fill amount in [0, 1] and a colour.
 class FillImage : public Component {
-public:
+  public:
     float fillAmount = 1;
     Color color = Color::White();
     Rect rect{0, 0, 200, 20};
@@ -107,7 +107,7 @@ public:
 
 // The engine UI's text.
 class UiText : public Component {
-public:
+  public:
     std::string text;
     Color color = Color::White();
     int fontSize = 24;

@@ -14,17 +14,24 @@ std::string KeyName(int keycode) {
     return name;
 }
 
-float NormalizeAxis(int raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float NormalizeAxis(int raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 namespace {
 
 MouseButton ButtonOf(Uint8 sdl) {
     switch (sdl) {
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        case SDL_BUTTON_X1: return MouseButton::X1;
-        case SDL_BUTTON_X2: return MouseButton::X2;
-        default: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_X1:
+            return MouseButton::X1;
+        case SDL_BUTTON_X2:
+            return MouseButton::X2;
+        default:
+            return MouseButton::Left;
     }
 }
 
@@ -98,8 +105,8 @@ std::optional<WindowEvent> TranslateSdlEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION:
             out.type = WindowEventType::ControllerAxis;
             out.controller = e.caxis.which;
-            out.name = Lower(
-                SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)));
+            out.name = Lower(SDL_GameControllerGetStringForAxis(
+                static_cast<SDL_GameControllerAxis>(e.caxis.axis)));
             out.value = NormalizeAxis(e.caxis.value);
             if (out.name.empty()) return std::nullopt;
             return out;

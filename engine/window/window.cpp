@@ -1,13 +1,12 @@
 #include "engine/window/window.h"
 
-#include "engine/render/image.h"
-
 #include <SDL.h>
 
 #include <string_view>
 
 #include "engine/core/library_output.h"
 #include "engine/core/log.h"
+#include "engine/render/image.h"
 #include "engine/window/sdl_events.h"
 
 namespace korvel {
@@ -27,7 +26,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
     // Without a display SDL may fall back to drawing off screen: say so, since nobody sees it.
     if (const char* driver = SDL_GetCurrentVideoDriver();
         driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
-        Log::Warning(std::string("window: no display; drawing off screen (SDL's ") + driver + " driver)");
+        Log::Warning(std::string("window: no display; drawing off screen (SDL's ") + driver +
+                     " driver)");
     std::unique_ptr<Window> w(new Window());
     w->dialect_ = s.gles ? GlDialect::Es30 : GlDialect::Core33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -58,8 +58,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
     if (!s.iconFile.empty()) {
         Image icon = ReadImage(s.iconFile);
         if (icon.IsValid()) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-                icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                   icon.width * 4, SDL_PIXELFORMAT_RGBA32);
             if (surface) {
                 SDL_SetWindowIcon(w->window_, surface);
                 SDL_FreeSurface(surface);
@@ -112,7 +113,9 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -131,7 +134,9 @@ void Window::SetSize(int width, int height) {
     if (width > 0 && height > 0) SDL_SetWindowSize(window_, width, height);
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
 void Window::SetScreenSaver(bool allowed) {
     if (allowed)

@@ -27,13 +27,13 @@ struct WindowSettings {
     bool resizable = true;
     bool fullscreen = false;  // desktop fullscreen
     bool vsync = true;
-    bool gles = false;    // ask for OpenGL ES 3.0 instead of 3.3 core
-    bool hidden = false;  // no window shown (off-screen runs)
+    bool gles = false;     // ask for OpenGL ES 3.0 instead of 3.3 core
+    bool hidden = false;   // no window shown (off-screen runs)
     std::string iconFile;  // a PNG for the title bar and task bar; empty: the system's
 };
 
 class Window {
-public:
+  public:
     // Opens the window and makes its context current; null, with one error line in the log
     // naming SDL's reason, when that fails (no display, no GL 3.3).
     static std::unique_ptr<Window> Open(const WindowSettings& settings);
@@ -65,7 +65,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
 
-private:
+  private:
     Window() = default;
 
     SDL_Window* window_ = nullptr;

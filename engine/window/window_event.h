@@ -36,15 +36,15 @@ struct WindowEvent {
     // Controller axes: "leftx", "lefty", "rightx", "righty", "triggerleft", "triggerright".
     // TextInput: the UTF-8 text typed.
     std::string name;
-    bool repeat = false;               // key held down long enough to repeat
+    bool repeat = false;  // key held down long enough to repeat
     MouseButton button = MouseButton::Left;
-    int clicks = 0;                    // 1 single, 2 double click
-    Vector2 position;                  // mouse, pixels, origin top left of the window
-    Vector2 motion;                    // MouseMove: pixels moved; MouseWheel: wheel steps (y up)
-    int width = 0, height = 0;         // WindowResized: drawable size in pixels
-    int controller = -1;               // controller instance id
-    float value = 0;                   // ControllerAxis: -1..1 (triggers 0..1)
-    float accel[3] = {0, 0, 0};        // Accelerometer: m/s^2 along the device x, y, z
+    int clicks = 0;              // 1 single, 2 double click
+    Vector2 position;            // mouse, pixels, origin top left of the window
+    Vector2 motion;              // MouseMove: pixels moved; MouseWheel: wheel steps (y up)
+    int width = 0, height = 0;   // WindowResized: drawable size in pixels
+    int controller = -1;         // controller instance id
+    float value = 0;             // ControllerAxis: -1..1 (triggers 0..1)
+    float accel[3] = {0, 0, 0};  // Accelerometer: m/s^2 along the device x, y, z
 };
 
 }  // namespace korvel

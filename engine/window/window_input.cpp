@@ -7,12 +7,12 @@ namespace korvel {
 
 std::optional<Key> GamepadButtonKey(std::string_view button) {
     static constexpr std::pair<std::string_view, Key> kButtons[] = {
-        {"b", Key::Space},     // brake
-        {"y", Key::C},         // camera
-        {"x", Key::R},         // reset the car
+        {"b", Key::Space},       // brake
+        {"y", Key::C},           // camera
+        {"x", Key::R},           // reset the car
         {"start", Key::Escape},  // pause
-        {"a", Key::Return},    // confirm
-        {"dpleft", Key::Left}, {"dpright", Key::Right}, {"dpup", Key::Up}, {"dpdown", Key::Down},
+        {"a", Key::Return},      // confirm
+        {"dpleft", Key::Left},  {"dpright", Key::Right}, {"dpup", Key::Up}, {"dpdown", Key::Down},
     };
     for (const auto& [name, key] : kButtons)
         if (name == button) return key;

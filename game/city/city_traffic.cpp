@@ -41,7 +41,8 @@ void CityTraffic::EveryFrame() {
         // Spawn points spread round the circuit.
         const int points = std::clamp(spawnPointsPerRoute, 1, static_cast<int>(waypoints.size()));
         for (int i = 0; i < points; ++i)
-            route.spawnPoints.push_back(waypoints[static_cast<std::size_t>(i) * waypoints.size() / points]);
+            route.spawnPoints.push_back(
+                waypoints[static_cast<std::size_t>(i) * waypoints.size() / points]);
         ++routes;
     }
 }
@@ -51,7 +52,8 @@ void CityTraffic::Describe(Fields<CityTraffic>& f) {
     f.Field("everyNth", &CityTraffic::everyNth);
     f.Field("maxRoutes", &CityTraffic::maxRoutes).Field("botsPerRoute", &CityTraffic::botsPerRoute);
     f.Field("spawnDelay", &CityTraffic::spawnDelay).Field("laneOffset", &CityTraffic::laneOffset);
-    f.Field("spawnPointsPerRoute", &CityTraffic::spawnPointsPerRoute).Field("routes", &CityTraffic::routes);
+    f.Field("spawnPointsPerRoute", &CityTraffic::spawnPointsPerRoute)
+        .Field("routes", &CityTraffic::routes);
 }
 
 }  // namespace korvel

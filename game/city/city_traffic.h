@@ -12,21 +12,21 @@
 namespace korvel {
 
 class CityTraffic : public Component {
-public:
+  public:
     std::string circuitsName = "Circuits";
     Ref<SceneObject> near;
-    int everyNth = 3;         // 1: a route on every circuit
-    int maxRoutes = 12;       // at most this many routes
+    int everyNth = 3;    // 1: a route on every circuit
+    int maxRoutes = 12;  // at most this many routes
     int botsPerRoute = 2;
-    float spawnDelay = 4;     // seconds between two spawns of one route
-    float laneOffset = 0;     // the circuits already keep to the right-hand lane
+    float spawnDelay = 4;  // seconds between two spawns of one route
+    float laneOffset = 0;  // the circuits already keep to the right-hand lane
     int spawnPointsPerRoute = 3;
-    int routes = 0;           // read only: routes made
+    int routes = 0;  // read only: routes made
 
     void EveryFrame() override;
     static void Describe(Fields<CityTraffic>& f);
 
-private:
+  private:
     bool done_ = false;
 };
 

@@ -9,7 +9,9 @@ namespace korvel {
 
 namespace {
 
-float HorizontalDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float HorizontalDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // The circuit passing closest to `at` among those long enough; null when none is.
 WaypointCircuit* Closest(const SceneObject& holder, Vector3 at, float minLength) {
@@ -57,9 +59,11 @@ void PlaceAlongCircuit::EveryFrame() {
 }
 
 void PlaceAlongCircuit::Describe(Fields<PlaceAlongCircuit>& f) {
-    f.Field("circuitsName", &PlaceAlongCircuit::circuitsName).Field("circuit", &PlaceAlongCircuit::circuit);
+    f.Field("circuitsName", &PlaceAlongCircuit::circuitsName)
+        .Field("circuit", &PlaceAlongCircuit::circuit);
     f.Field("near", &PlaceAlongCircuit::near).Field("minLength", &PlaceAlongCircuit::minLength);
-    f.Field("targets", &PlaceAlongCircuit::targets).Field("startDistance", &PlaceAlongCircuit::startDistance);
+    f.Field("targets", &PlaceAlongCircuit::targets)
+        .Field("startDistance", &PlaceAlongCircuit::startDistance);
     f.Field("spacing", &PlaceAlongCircuit::spacing).Field("lift", &PlaceAlongCircuit::lift);
     f.Field("placed", &PlaceAlongCircuit::placed);
 }

@@ -13,7 +13,7 @@
 namespace korvel {
 
 class PlaceAlongCircuit : public Component {
-public:
+  public:
     std::string circuitsName = "Circuits";
     std::string circuit;  // empty: the closest long circuit to `near`
     Ref<SceneObject> near;

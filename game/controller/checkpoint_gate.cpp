@@ -11,6 +11,8 @@ void CheckpointGate::EveryFrame() {
     if (Distance(car, placement().position()) <= radius) game->NextCheckpoint(&object());
 }
 
-void CheckpointGate::Describe(Fields<CheckpointGate>& f) { f.Field("radius", &CheckpointGate::radius); }
+void CheckpointGate::Describe(Fields<CheckpointGate>& f) {
+    f.Field("radius", &CheckpointGate::radius);
+}
 
 }  // namespace korvel

@@ -8,7 +8,7 @@
 namespace korvel {
 
 class CheckpointGate : public Component {
-public:
+  public:
     float radius = 4;  // metres from the checkpoint's position to the car's
 
     void EveryFrame() override;

@@ -275,7 +275,8 @@ void KorvelGame::ReportAchievements() {
     // A checkpoint game ends only at its last checkpoint.
     const bool allCheckpoints = gameType == GameType::Checkpoints && checkpoints.Count() > 0 &&
                                 nextCheckpointIndex == checkpoints.Count() - 1;
-    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints, allCheckpoints);
+    GameAchievements::Instance->ReportGameResult(score, gameType == GameType::Checkpoints,
+                                                 allCheckpoints);
 }
 
 void KorvelGame::UpdateUI() {

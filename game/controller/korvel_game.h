@@ -18,13 +18,13 @@ class VehicleCamera;
 class VehicleController;
 
 class KorvelGame : public Component {
-public:
+  public:
     // The controller of the current scene (the last one created wins).
     static inline Ref<KorvelGame> Instance;
 
-    Ref<SceneObject> PlaceForAnimal;   // where a game's first pick-up places its model
-    List<Ref<SceneObject>> Models;     // templates placed there, by the item's NumberOfAnimals
-    bool isStart = false;              // true from the end of Open until GameOver
+    Ref<SceneObject> PlaceForAnimal;       // where a game's first pick-up places its model
+    List<Ref<SceneObject>> Models;         // templates placed there, by the item's NumberOfAnimals
+    bool isStart = false;                  // true from the end of Open until GameOver
     Ref<VehicleController> carController;  // the driven car's controller (set by Open)
     Ref<SceneObject> carDummy;         // the one car driven for every choice (isOneCarController)
     Ref<SceneObject> car;              // the chosen car model (set by Open)
@@ -34,8 +34,8 @@ public:
     Ref<VehicleCamera> vehicleCamera;       // outside camera, follows "targetSmoothFollow"
     Ref<VehicleCamera> subVehicleCamera;    // inside camera, held at "targetFixedPosition"
     bool cameraIsInside = false;
-    Ref<SceneObject> resetButton;      // shown when the countdown reaches go
-    Ref<SceneObject> gameWorld;        // roads, traffic, items
+    Ref<SceneObject> resetButton;  // shown when the countdown reaches go
+    Ref<SceneObject> gameWorld;    // roads, traffic, items
     bool isOneCarController = false;
     SpaceType spaceType = SpaceType::space2D;
     GameType gameType = GameType::None;
@@ -54,10 +54,10 @@ public:
     List<Ref<SceneObject>> checkpoints;  // in the order they must be passed
     Ref<SceneObject> nextCheckpoint;
     int nextCheckpointIndex = 0;
-    Ref<SceneObject> ArrowPointer;       // 3D arrow turned towards nextCheckpoint
-    Ref<TextLabel> distanceLabel;        // metres to nextCheckpoint
-    Ref<TextLabel> timerIncreaseLabel;   // the clock when it counts up
-    float distanceToNextChepoint = 0;    // metres
+    Ref<SceneObject> ArrowPointer;      // 3D arrow turned towards nextCheckpoint
+    Ref<TextLabel> distanceLabel;       // metres to nextCheckpoint
+    Ref<TextLabel> timerIncreaseLabel;  // the clock when it counts up
+    float distanceToNextChepoint = 0;   // metres
 
     float carSpeed = 0;  // m/s this frame, negative when reversing
     int carGear = 0;     // as the vehicle audio reports it; shown plus one
@@ -65,11 +65,11 @@ public:
     // LimitedFuel: fuel. fuelValue is the current tank, 0 empty .. 1 full.
     Ref<Slider> fuelSlider;
     float fuelValue = 0;
-    float factorFuelDecrease = 0;    // hundredths of a tank per metre
-    float jerrycanValue = 0;         // mean fuel a jerrycan adds
-    float jerrycanValueRandom = 0;   // half-width of its random spread
-    float helpFactorFuelSlider = 0;  // blank margin of the gauge at each end
-    int countFuel = 0;               // spare tanks left (at most 3)
+    float factorFuelDecrease = 0;         // hundredths of a tank per metre
+    float jerrycanValue = 0;              // mean fuel a jerrycan adds
+    float jerrycanValueRandom = 0;        // half-width of its random spread
+    float helpFactorFuelSlider = 0;       // blank margin of the gauge at each end
+    int countFuel = 0;                    // spare tanks left (at most 3)
     List<Ref<SpriteWidget>> fuelCountUI;  // one icon per spare tank
     Ref<Sprite> fuel_On;
     Ref<Sprite> fuel_Off;
@@ -77,18 +77,18 @@ public:
     // The clock.
     bool isIncraseTimer = false;  // true: counts up without limit; false: counts down to game over
     Ref<TextLabel> timerDecreaseLabel;
-    float timeToGameOver = 0;     // seconds on the clock at the start of a CollectedItem game
+    float timeToGameOver = 0;  // seconds on the clock at the start of a CollectedItem game
 
     // The countdown.
     bool isCountdown = false;
     float timerCountdown = 0;  // seconds; the mode logic runs once it is 0 or below
     Ref<SpriteWidget> countdownSprite;
     Ref<ScaleTween> countdownScale;
-    List<Ref<Sprite>> countdown;             // three, two, one, go
-    List<Ref<AudioClip>> countDownSounds;    // [0] the go sound, [1] the tick
-    Ref<AudioClip> pickUpItemSound;          // played by the pick-up items
-    Ref<AudioClip> startEngine;              // no code reads it
-    Ref<TextLabel> EndGameScoreLabel;        // no code reads it
+    List<Ref<Sprite>> countdown;           // three, two, one, go
+    List<Ref<AudioClip>> countDownSounds;  // [0] the go sound, [1] the tick
+    Ref<AudioClip> pickUpItemSound;        // played by the pick-up items
+    Ref<AudioClip> startEngine;            // no code reads it
+    Ref<TextLabel> EndGameScoreLabel;      // no code reads it
 
     void OnCreate() override;
     void BeforeFirstFrame() override;
@@ -125,7 +125,7 @@ public:
 
     static void Describe(Fields<KorvelGame>& f);
 
-private:
+  private:
     void UpdateTime();
     void UpdateUI();
     void GameSettingsInitialization();

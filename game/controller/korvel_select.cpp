@@ -11,7 +11,9 @@ void KorvelSelect::OnCreate() {
     if (!selectItemsModels.empty()) selectItemsModels[0]->SetActive(true);
 }
 
-void KorvelSelect::BeforeFirstFrame() { ShowSelect(); }
+void KorvelSelect::BeforeFirstFrame() {
+    ShowSelect();
+}
 
 void KorvelSelect::SwitchLeft() {
     prevIndex = itemIndex;
@@ -45,7 +47,9 @@ void KorvelSelect::CloseSelect() {
     gameContainer->SetActive(true);
 }
 
-void KorvelSelect::CloseSelect3D() { select3dContainer->SetActive(false); }
+void KorvelSelect::CloseSelect3D() {
+    select3dContainer->SetActive(false);
+}
 
 void KorvelSelect::ShowEndGame() {
     gameContainer->SetActive(false);
@@ -66,8 +70,10 @@ void KorvelSelect::Describe(Fields<KorvelSelect>& f) {
     f.Field("itemIndex", &KorvelSelect::itemIndex);
     f.Field("selectItems", &KorvelSelect::selectItems);
     f.Field("selectItemsModels", &KorvelSelect::selectItemsModels);
-    f.Operation("SwitchLeft", &KorvelSelect::SwitchLeft).Operation("SwitchRight", &KorvelSelect::SwitchRight);
-    f.Operation("ShowSelect", &KorvelSelect::ShowSelect).Operation("CloseSelect", &KorvelSelect::CloseSelect);
+    f.Operation("SwitchLeft", &KorvelSelect::SwitchLeft)
+        .Operation("SwitchRight", &KorvelSelect::SwitchRight);
+    f.Operation("ShowSelect", &KorvelSelect::ShowSelect)
+        .Operation("CloseSelect", &KorvelSelect::CloseSelect);
     f.Operation("CloseSelect3D", &KorvelSelect::CloseSelect3D);
     f.Operation("ShowEndGame", &KorvelSelect::ShowEndGame).Operation("Load", &KorvelSelect::Load);
 }

@@ -8,7 +8,7 @@
 namespace korvel {
 
 class KorvelSelect : public Component {
-public:
+  public:
     // The screens of the current scene (the last one created wins).
     static inline Ref<KorvelSelect> Instance;
 
@@ -16,7 +16,7 @@ public:
     Ref<SceneObject> gameContainer;
     Ref<SceneObject> endGameContainer;
     Ref<SceneObject> select3dContainer;
-    int itemIndex = 0;  // the card shown, and the car Load starts
+    int itemIndex = 0;                         // the card shown, and the car Load starts
     List<Ref<SceneObject>> selectItems;        // one card per car, in the controller's order
     List<Ref<SceneObject>> selectItemsModels;  // one 3D model per card; may be empty
 
@@ -34,7 +34,7 @@ public:
 
     static void Describe(Fields<KorvelSelect>& f);
 
-private:
+  private:
     // Hides the card (and model) at prevIndex and shows the one at itemIndex.
     void ShowCurrentCard();
 

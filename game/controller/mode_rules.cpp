@@ -75,7 +75,9 @@ void KorvelGame::SetPickItem(Ref<PickUpItem> newItem) {
     GameUIController::Instance->buttonTake->SetActive(static_cast<bool>(item));
 }
 
-void KorvelGame::PickItem() { item->PickItem(); }
+void KorvelGame::PickItem() {
+    item->PickItem();
+}
 
 void KorvelGame::MeasureCheckpointDistance() {
     distanceToNextChepoint =

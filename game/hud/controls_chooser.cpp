@@ -4,9 +4,13 @@
 
 namespace korvel {
 
-void ControlsChooser::OpenControlsChooser() { controlsContainer->SetActive(true); }
+void ControlsChooser::OpenControlsChooser() {
+    controlsContainer->SetActive(true);
+}
 
-void ControlsChooser::CloseControlsChooser() { controlsContainer->SetActive(false); }
+void ControlsChooser::CloseControlsChooser() {
+    controlsContainer->SetActive(false);
+}
 
 void ControlsChooser::SelectAcceleration() {
     GameSettings::Instance->controlsType = ControlsType::Accelerometer;

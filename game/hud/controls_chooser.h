@@ -7,7 +7,7 @@
 namespace korvel {
 
 class ControlsChooser : public Component {
-public:
+  public:
     Ref<SceneObject> controlsContainer;
 
     void OpenControlsChooser();

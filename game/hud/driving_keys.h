@@ -7,7 +7,7 @@
 namespace korvel {
 
 class DrivingKeys : public Component {
-public:
+  public:
     void EveryFrame() override;
     static void Describe(Fields<DrivingKeys>&) {}
 };

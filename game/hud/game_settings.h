@@ -10,7 +10,7 @@
 namespace korvel {
 
 class GameSettings : public Component {
-public:
+  public:
     static inline Ref<GameSettings> Instance;
 
     bool dontDestroy = true;  // survive scene loads; only the first one lives

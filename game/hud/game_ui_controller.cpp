@@ -23,7 +23,9 @@ void GameUIController::UpdateGearLabel(int gearValue, float speedValue) {
     gearLabel->text = text;
 }
 
-void GameUIController::UpdateDistanceLabel(int value) { distanceLabel->text = std::to_string(value); }
+void GameUIController::UpdateDistanceLabel(int value) {
+    distanceLabel->text = std::to_string(value);
+}
 
 void GameUIController::UpdateSpeedometer(float value) {
     // 4.5 degrees per metre per second, falling from the standstill angle x towards y.
@@ -37,9 +39,13 @@ void GameUIController::UpdateSpeedometer(float value) {
     speedometerSprite->placement().SetLocalEulerAngles(speedometerRotation);
 }
 
-void GameUIController::OpenControlsChooser() { controlsContainer->SetActive(true); }
+void GameUIController::OpenControlsChooser() {
+    controlsContainer->SetActive(true);
+}
 
-void GameUIController::CloseControlsChooser() { controlsContainer->SetActive(false); }
+void GameUIController::CloseControlsChooser() {
+    controlsContainer->SetActive(false);
+}
 
 void GameUIController::SelectAcceleration() {
     simpleControls->SetActive(false);
@@ -51,7 +57,9 @@ void GameUIController::SelectSimpleControls() {
     accelerometerControls->SetActive(false);
 }
 
-void GameUIController::ButtonTakeSetActive(bool _active) { buttonTake->SetActive(_active); }
+void GameUIController::ButtonTakeSetActive(bool _active) {
+    buttonTake->SetActive(_active);
+}
 
 void GameUIController::Describe(Fields<GameUIController>& f) {
     f.Field("controlsContainer", &GameUIController::controlsContainer)

@@ -9,7 +9,7 @@
 namespace korvel {
 
 class GameUIController : public Component {
-public:
+  public:
     // The display of the current scene (the last one created wins).
     static inline Ref<GameUIController> Instance;
 
@@ -18,9 +18,9 @@ public:
     Ref<SceneObject> simpleControls;
     Ref<TextLabel> gearLabel;
     Ref<TextLabel> distanceLabel;
-    Ref<SceneObject> speedometerSprite;       // the needle; turned about its local z axis
-    Vector2 speedometerAngles{-132, 132};     // x: angle at standstill, y: at the dial's end (deg)
-    float nStep = 0.5f;                       // speed band around zero showing park, m/s
+    Ref<SceneObject> speedometerSprite;    // the needle; turned about its local z axis
+    Vector2 speedometerAngles{-132, 132};  // x: angle at standstill, y: at the dial's end (deg)
+    float nStep = 0.5f;                    // speed band around zero showing park, m/s
     Ref<SceneObject> buttonTake;
     Ref<SceneObject> buttonClear;
 
@@ -43,7 +43,7 @@ public:
 
     static void Describe(Fields<GameUIController>& f);
 
-private:
+  private:
     Vector3 speedometerRotation{0, 0, 0};
 };
 

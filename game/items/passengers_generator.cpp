@@ -4,7 +4,9 @@
 
 namespace korvel {
 
-void PassengersGenerator::BeforeFirstFrame() { GenerateItems(); }
+void PassengersGenerator::BeforeFirstFrame() {
+    GenerateItems();
+}
 
 void PassengersGenerator::GenerateItems() {
     for (auto& point : spawnPoints) point->UnSpawnItem();

@@ -9,7 +9,7 @@ namespace korvel {
 class PickUpItemsSpawn;
 
 class PassengersGenerator : public Component {
-public:
+  public:
     List<Ref<PickUpItemsSpawn>> spawnPoints;
     float itemChance = 50;  // percent; compared with a draw of 0..99, so 50 places 51 in 100
 

@@ -56,9 +56,14 @@ void PickUpItem::PickItem() {
                               place.placement().rotation());
     }
     switch (game.gameType) {
-        case GameType::CollectedItem: game.IncraseCountPickUpItems(); break;
-        case GameType::LimitedFuel: game.IncraseFuelValue(); break;
-        default: break;
+        case GameType::CollectedItem:
+            game.IncraseCountPickUpItems();
+            break;
+        case GameType::LimitedFuel:
+            game.IncraseFuelValue();
+            break;
+        default:
+            break;
     }
     spawn.UnSpawnItem();
     AudioPlayer::Instance->PlaySound(game.pickUpItemSound);

@@ -12,18 +12,18 @@ class PickUpItemsSpawn;
 class SpriteRenderer;  // engine/render
 
 class PickUpItem : public Component {
-public:
-    int NumberOfAnimals = 0;         // index into the controller's Models for the first pick-up
-    List<Ref<Sprite>> variants;      // possible looks; one is chosen at random
-    Ref<SpriteRenderer> renderer;    // draws the item's sprite
+  public:
+    int NumberOfAnimals = 0;          // index into the controller's Models for the first pick-up
+    List<Ref<Sprite>> variants;       // possible looks; one is chosen at random
+    Ref<SpriteRenderer> renderer;     // draws the item's sprite
     Ref<PickUpItemsSpawn> ItemSpawn;  // the spawn point that owns this item
-    bool isBillBoard = false;        // true: only turns to face the main camera
+    bool isBillBoard = false;         // true: only turns to face the main camera
     bool isRotate = false;
-    float speedRotate = 0;           // degrees per second about the item's own up axis
+    float speedRotate = 0;  // degrees per second about the item's own up axis
     bool isMoved = false;
-    float speedMove = 0;             // bobbing speed, units per second
-    float minHeight = 0;             // local height at or below which the item turns upwards
-    float maxHeight = 0;             // local height at or above which the item turns downwards
+    float speedMove = 0;  // bobbing speed, units per second
+    float minHeight = 0;  // local height at or below which the item turns upwards
+    float maxHeight = 0;  // local height at or above which the item turns downwards
 
     void BeforeFirstFrame() override;
     void EveryFrame() override;
@@ -36,7 +36,7 @@ public:
 
     static void Describe(Fields<PickUpItem>& f);
 
-private:
+  private:
     Ref<KorvelGame> GS;
     Vector3 direction{0, 0, 0};
     Ref<Camera> mainCamera;

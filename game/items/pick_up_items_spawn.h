@@ -8,7 +8,7 @@
 namespace korvel {
 
 class PickUpItemsSpawn : public Component {
-public:
+  public:
     Ref<SceneObject> itemModel;  // the item object this point shows and hides
     bool manualSpawner = false;  // true: the item comes back only through SpawnItem
     float timeToRespawn = 30;    // seconds of scaled time from hiding to showing again
@@ -24,7 +24,7 @@ public:
 
     static void Describe(Fields<PickUpItemsSpawn>& f);
 
-private:
+  private:
     float respawnTimer = 0;
 };
 

@@ -47,9 +47,15 @@ struct OptionRow {
     int step;
     const char* (*valueText)(int value);  // null: the number followed by "%"
 };
-const char* OnOff(int v) { return v ? "On" : "Off"; }
-const char* Quality(int v) { return v ? "High" : "Low"; }
-const char* ControlSet(int v) { return v ? "Tilt" : "Buttons"; }
+const char* OnOff(int v) {
+    return v ? "On" : "Off";
+}
+const char* Quality(int v) {
+    return v ? "High" : "Low";
+}
+const char* ControlSet(int v) {
+    return v ? "Tilt" : "Buttons";
+}
 constexpr std::array kOptionRows{
     OptionRow{"Master volume", &PlayerOptions::masterVolume, 10, nullptr},
     OptionRow{"Music volume", &PlayerOptions::musicVolume, 10, nullptr},
@@ -91,13 +97,16 @@ std::string MainMenu::RecordLine(GameType mode) {
     for (const RecordFormat& f : kRecordFormats) {
         if (f.mode != mode) continue;
         const int record = SettingsStore::GetInt(BestScore::KeyFor(mode), 0);
-        if (f.isTime) return std::string(f.prefix) + (record == 0 ? "--:--" : SecondsClockText(record));
+        if (f.isTime)
+            return std::string(f.prefix) + (record == 0 ? "--:--" : SecondsClockText(record));
         return f.prefix + std::to_string(record) + f.unit;
     }
     return {};
 }
 
-void MainMenu::OnCreate() { options_ = LoadPlayerOptions(); }
+void MainMenu::OnCreate() {
+    options_ = LoadPlayerOptions();
+}
 
 void MainMenu::Click() {
     if (clickSource && clickSound) clickSource->PlayOnce(clickSound);
@@ -113,7 +122,8 @@ void MainMenu::GuiPass() {
 
     // The bottom row.
     const float y = screen.y - kButtonHeight - 30;
-    constexpr std::array<const char*, 5> kBottom{"Settings", "Controls", "Leaderboard", "Achievements", "Quit"};
+    constexpr std::array<const char*, 5> kBottom{"Settings", "Controls", "Leaderboard",
+                                                 "Achievements", "Quit"};
     float x = 60;
     for (std::size_t i = 0; i < kBottom.size(); ++i) {
         const float w = i == 3 ? 130.0f : 96.0f;
@@ -158,7 +168,8 @@ void MainMenu::DrawSettings(float x, float y) {
         const PlayerOptionField& field = FieldOf(row.member);
         int& value = options_.*row.member;
         gui.Label(Rect(x, y, 220, 36), row.name, Text(20, kSoft));
-        const std::string shown = row.valueText ? row.valueText(value) : std::to_string(value) + "%";
+        const std::string shown =
+            row.valueText ? row.valueText(value) : std::to_string(value) + "%";
         gui.Label(Rect(x + 230, y, 120, 36), shown, Text(20, Color::White()));
         if (gui.Button(Rect(x + 360, y, 44, 36), "-") && value > field.minValue) {
             value = std::max(field.minValue, value - row.step);

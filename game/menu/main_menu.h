@@ -16,7 +16,7 @@
 namespace korvel {
 
 class MainMenu : public Component {
-public:
+  public:
     std::string title = "KORVEL";
     std::string subtitle = "Drive the living city";
     // One entry per level: the object tapped when it is chosen, its name on the button, and the
@@ -41,7 +41,7 @@ public:
 
     static void Describe(Fields<MainMenu>& f);
 
-private:
+  private:
     void DrawLevels(float x, float y);
     void DrawSettings(float x, float y);
     void DrawControls(float x, float y);

@@ -6,7 +6,9 @@
 namespace korvel {
 
 namespace {
-bool GameRunning() { return KorvelGame::Instance && KorvelGame::Instance->isStart; }
+bool GameRunning() {
+    return KorvelGame::Instance && KorvelGame::Instance->isStart;
+}
 }  // namespace
 
 void PauseMenu::EveryFrame() {

@@ -10,7 +10,7 @@
 namespace korvel {
 
 class PauseMenu : public Component {
-public:
+  public:
     std::string menuScene = "menu";  // where "Menu" goes
     bool paused = false;
 
@@ -24,7 +24,7 @@ public:
 
     static void Describe(Fields<PauseMenu>& f);
 
-private:
+  private:
     float timeScaleBefore_ = 1;
 };
 

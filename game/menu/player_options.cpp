@@ -28,7 +28,9 @@ PlayerOptions& Applied() {
 }
 }  // namespace
 
-std::span<const PlayerOptionField> PlayerOptionFields() { return kFields; }
+std::span<const PlayerOptionField> PlayerOptionFields() {
+    return kFields;
+}
 
 PlayerOptions LoadPlayerOptions() {
     PlayerOptions o;
@@ -51,10 +53,13 @@ void ApplyPlayerOptions(const PlayerOptions& o) {
     Screen::SetFullscreen(o.fullscreen != 0);
     Input::SetSteeringOptions({o.tiltSensitivity / 100.0f, o.invertSteering != 0});
     if (GameSettings::Instance)
-        GameSettings::Instance->controlsType = o.controls == 1 ? ControlsType::Accelerometer : ControlsType::Simple;
+        GameSettings::Instance->controlsType =
+            o.controls == 1 ? ControlsType::Accelerometer : ControlsType::Simple;
     Applied() = o;
 }
 
-const PlayerOptions& appliedPlayerOptions() { return Applied(); }
+const PlayerOptions& appliedPlayerOptions() {
+    return Applied();
+}
 
 }  // namespace korvel

@@ -9,7 +9,7 @@
 namespace korvel {
 
 class StartScreen : public Component {
-public:
+  public:
     std::string nextScene = "menu";
     float delay = 2.5f;  // seconds, unscaled
     std::string title = "KORVEL";
@@ -22,7 +22,7 @@ public:
 
     static void Describe(Fields<StartScreen>& f);
 
-private:
+  private:
     float shown_ = 0;
     bool leaving_ = false;
 };

@@ -5,7 +5,9 @@
 
 namespace korvel {
 
-void Rudder::BeforeFirstFrame() { GS = KorvelGame::Instance; }
+void Rudder::BeforeFirstFrame() {
+    GS = KorvelGame::Instance;
+}
 
 void Rudder::EveryFrame() {
     if (GS->spaceType != SpaceType::space2D) return;

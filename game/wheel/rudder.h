@@ -10,7 +10,7 @@ namespace korvel {
 class KorvelGame;
 
 class Rudder : public Component {
-public:
+  public:
     Ref<SpriteWidget> rudder;  // the wheel image
     float smooth = 0;          // interpolation rate, fraction per second
 
@@ -19,7 +19,7 @@ public:
 
     static void Describe(Fields<Rudder>& f);
 
-private:
+  private:
     Ref<KorvelGame> GS;
 };
 

@@ -4,7 +4,9 @@
 
 namespace korvel {
 
-void SwitchCamera::BeforeFirstFrame() { buttonSprite = object().GetComponent<SpriteWidget>(); }
+void SwitchCamera::BeforeFirstFrame() {
+    buttonSprite = object().GetComponent<SpriteWidget>();
+}
 
 void SwitchCamera::OnTap() {
     KorvelGame::Instance->ChengeCameraState();

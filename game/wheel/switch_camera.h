@@ -8,7 +8,7 @@
 namespace korvel {
 
 class SwitchCamera : public Component {
-public:
+  public:
     Ref<Sprite> outside;  // shown while the outside view is active
     Ref<Sprite> inside;   // shown while the inside view is active
 
@@ -17,7 +17,7 @@ public:
 
     static void Describe(Fields<SwitchCamera>& f);
 
-private:
+  private:
     Ref<SpriteWidget> buttonSprite;
 };
 

@@ -21,6 +21,8 @@ void Rewards::AddCurrency(int amount) {
     SettingsStore::SetInt(kCurrencyKey, static_cast<int>(sum < lo ? lo : (sum > hi ? hi : sum)));
 }
 
-int Rewards::currency() const { return SettingsStore::GetInt(kCurrencyKey, 0); }
+int Rewards::currency() const {
+    return SettingsStore::GetInt(kCurrencyKey, 0);
+}
 
 }  // namespace korvel

@@ -8,7 +8,7 @@
 namespace korvel {
 
 class Rewards {
-public:
+  public:
     // The settings-store key of the balance.
     static constexpr std::string_view kCurrencyKey = "Rewards.Currency";
 
@@ -21,7 +21,7 @@ public:
     // The balance as stored; 0 before the first reward.
     int currency() const;
 
-private:
+  private:
     Rewards() = default;
 };
 

@@ -15,7 +15,7 @@
 namespace korvel {
 
 class WaypointCircuit : public Component {
-public:
+  public:
     List<Ref<SceneObject>> waypoints;
 
     // Re-reads the waypoints' positions.
@@ -43,7 +43,7 @@ public:
     void BeforeFirstFrame() override;
     static void Describe(Fields<WaypointCircuit>& f);
 
-private:
+  private:
     void Read() const;
     void EnsureRead() const;
     int SegmentAt(float wrapped) const;

@@ -105,7 +105,8 @@ TEST(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
             for (std::size_t i = 0; i < doc["objects"].size(); ++i)
                 FindReferences(doc["objects"][i], "/objects/" + std::to_string(i), references);
         }
-        const std::size_t stride = std::max(kEvery, (references.size() + kMostPerScene - 1) / kMostPerScene);
+        const std::size_t stride =
+            std::max(kEvery, (references.size() + kMostPerScene - 1) / kMostPerScene);
         for (std::size_t n = 0; n < references.size(); n += stride) {
             const Emptied& e = references[n];
             SCOPED_TRACE(scene.filename().string() + " with " + e.pointer + " = " + e.value.dump());

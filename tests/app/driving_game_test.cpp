@@ -116,8 +116,9 @@ TEST(DrivingGame, TheFuelAndCheckpointTracksArePlayedToTheirEnd) {
         int reward;
         const char* recordKey;
     };
-    for (const Case& c : {Case{"drive_fuel", nullptr, 0, 0, "BestScoreLimitedFuel"},
-                          Case{"drive_checkpoints", "Your time: 00:04", 4, 200, "BestScoreCheckpoints"}}) {
+    for (const Case& c :
+         {Case{"drive_fuel", nullptr, 0, 0, "BestScoreLimitedFuel"},
+          Case{"drive_checkpoints", "Your time: 00:04", 4, 200, "BestScoreCheckpoints"}}) {
         SCOPED_TRACE(c.scene);
         const TempFolder folder;
         const std::string data = folder.path().string();

@@ -17,8 +17,9 @@ namespace {
 // Mouse points of a timeline count from the bottom of the 720-pixel-high screen.
 std::string Click(int frame, int x, int yFromTop) {
     const std::string at = "[" + std::to_string(x) + ", " + std::to_string(720 - yFromTop) + "]";
-    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": )" + at + R"(, "button": 0, "down": true}, )" +
-           R"({"frame": )" + std::to_string(frame + 1) + R"(, "mouse": )" + at + R"(, "button": 0, "down": false})";
+    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": )" + at +
+           R"(, "button": 0, "down": true}, )" + R"({"frame": )" + std::to_string(frame + 1) +
+           R"(, "mouse": )" + at + R"(, "button": 0, "down": false})";
 }
 
 std::string WriteTimeline(const std::string& folder, const std::string& events) {
@@ -39,13 +40,13 @@ TEST(PlayableGame, FromTheMenuACollectGameIsPlayedToItsEndAndTheMenuComesBack) {
     const std::string data = folder.path().string();
     // The menu's first level button ("Collect", 60..290 x 160..212), then Start, the throttle
     // held for the whole game (120 s on the clock after the countdown), and "Menu" at the end.
-    const std::string input = WriteTimeline(
-        data, Click(10, 170, 186) + R"(, {"frame": 40, "tap": "UI/Select/Start"},)"
-                                    R"( {"frame": 50, "key": "w", "down": true},)"
-                                    R"( {"frame": 2650, "tap": "UI/End/Menu"})");
-    KorvelRun run = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--dt", "0.05",
-                                  "--frames", "2700"},
-                                 data);
+    const std::string input =
+        WriteTimeline(data, Click(10, 170, 186) + R"(, {"frame": 40, "tap": "UI/Select/Start"},)"
+                                                  R"( {"frame": 50, "key": "w", "down": true},)"
+                                                  R"( {"frame": 2650, "tap": "UI/End/Menu"})");
+    KorvelRun run = RunKorvelExe(
+        {"--headless", "--scene", "menu", "--input", input, "--dt", "0.05", "--frames", "2700"},
+        data);
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     EXPECT_EQ(run.dump["scene"], "menu");
     const int passengers = Stored(data, "BestScoreCollectedItem");
@@ -64,7 +65,8 @@ TEST(PlayableGame, TheFuelAndCheckpointModesArePlayedFromTheMenuToTheirEnd) {
         const char* record;
         int frames;
         const char* endLine;
-    } cases[] = {{250, "BestScoreLimitedFuel", 5000, "SCORE: "}, {314, "BestScoreCheckpoints", 1500, "Your time: "}};
+    } cases[] = {{250, "BestScoreLimitedFuel", 5000, "SCORE: "},
+                 {314, "BestScoreCheckpoints", 1500, "Your time: "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         const TempFolder folder;
@@ -72,13 +74,14 @@ TEST(PlayableGame, TheFuelAndCheckpointModesArePlayedFromTheMenuToTheirEnd) {
         const std::string input = WriteTimeline(
             data, Click(10, 170, c.buttonY) + R"(, {"frame": 40, "tap": "UI/Select/Start"},)"
                                               R"( {"frame": 50, "key": "w", "down": true})");
-        KorvelRun run = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--dt", "0.05",
-                                      "--frames", std::to_string(c.frames)},
+        KorvelRun run = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--dt",
+                                      "0.05", "--frames", std::to_string(c.frames)},
                                      data);
         ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
         const nlohmann::json game = DumpedFieldsOf(run.dump, "Game", "KorvelGame");
         EXPECT_EQ(game["isStart"], false);
-        const std::string line = DumpedFieldsOf(run.dump, "UI/End/Score", "TextLabel").value("text", "");
+        const std::string line =
+            DumpedFieldsOf(run.dump, "UI/End/Score", "TextLabel").value("text", "");
         EXPECT_EQ(line.rfind(c.endLine, 0), 0u) << line;
         EXPECT_GT(Stored(data, c.record), 0);
     }
@@ -88,9 +91,10 @@ TEST(PlayableGame, SettingsChangedInTheMenuAreKeptForTheNextStart) {
     const TempFolder folder;
     const std::string data = folder.path().string();
     // "Settings" in the bottom row, then the master volume's "-" twice.
-    const std::string input = WriteTimeline(data, Click(5, 100, 658) + ", " + Click(8, 1042, 134) + ", " +
-                                                      Click(11, 1042, 134));
-    KorvelRun first = RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--frames", "15"}, data);
+    const std::string input = WriteTimeline(
+        data, Click(5, 100, 658) + ", " + Click(8, 1042, 134) + ", " + Click(11, 1042, 134));
+    KorvelRun first =
+        RunKorvelExe({"--headless", "--scene", "menu", "--input", input, "--frames", "15"}, data);
     ASSERT_EQ(first.exitStatus, 0) << first.errorOutput;
     EXPECT_EQ(Stored(data, "Options.MasterVolume"), 80);
     KorvelRun second = RunKorvelExe({"--headless", "--scene", "menu", "--frames", "3"}, data);

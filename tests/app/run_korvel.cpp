@@ -61,7 +61,7 @@ const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const std::stri
 }
 
 nlohmann::json DumpedFieldsOf(const nlohmann::json& dump, const std::string& path,
-                            const std::string& type) {
+                              const std::string& type) {
     auto found = DumpedComponents(dump, path, type);
     return found.empty() ? nlohmann::json::object() : found[0]["fields"];
 }

@@ -29,6 +29,6 @@ std::vector<nlohmann::json> DumpedComponents(const nlohmann::json& dump, const s
 // empty object.
 const nlohmann::json* DumpedObjectAt(const nlohmann::json& dump, const std::string& path);
 nlohmann::json DumpedFieldsOf(const nlohmann::json& dump, const std::string& path,
-                            const std::string& type);
+                              const std::string& type);
 
 }  // namespace korvel::testing

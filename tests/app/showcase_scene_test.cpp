@@ -20,8 +20,8 @@ const nlohmann::json* DumpedObject(const nlohmann::json& dump, const std::string
 KorvelRun PlayShowcase(const TempFolder& folder, const std::string& events, int frames) {
     const std::string data = folder.path().string();
     std::ofstream(data + "/clicks.json") << R"({"events": [)" << events << "]}";
-    return RunKorvelExe({"--headless", "--scene", "showcase", "--frames", std::to_string(frames), "--input",
-                         data + "/clicks.json"},
+    return RunKorvelExe({"--headless", "--scene", "showcase", "--frames", std::to_string(frames),
+                         "--input", data + "/clicks.json"},
                         data);
 }
 

@@ -16,7 +16,7 @@
 namespace korvel::testing {
 
 class Driving : public ::testing::Test {
-protected:
+  protected:
     Driving() {
         RegisterPhysicsComponents();
         RegisterVehicleComponents();

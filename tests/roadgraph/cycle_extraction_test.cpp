@@ -1,8 +1,8 @@
 #include "roadgraph/cycle_extraction.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "roadgraph/checked_adjacency.h"
@@ -191,7 +191,8 @@ TEST(CycleExtraction, NeighbourEntriesThatAreNoRoadsAreIgnored) {
 TEST(CycleExtraction, PositionsThatAreNoNumbersNeitherCrashNorHang) {
     // Refused by the road graph, but a hand-built network may carry them.
     for (int bad = 0; bad < 4; ++bad) {
-        RoadNetwork network = Network(Plus(kSquare, {{50, 50}}), Plus(kSquareRoads, {{0, 4}, {2, 4}}));
+        RoadNetwork network =
+            Network(Plus(kSquare, {{50, 50}}), Plus(kSquareRoads, {{0, 4}, {2, 4}}));
         network.nodes[bad].position = {std::nanf(""), 0, std::nanf("")};
         const CycleSet set = FindCycles(network);
         EXPECT_LE(set.cycles.Count(), 2u);

@@ -1,5 +1,7 @@
 // The best-score record: what each score type stores, the record label, the end-screen lines
 // and the clock text they share.
+#include "scores/best_score.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include "engine/settings/settings_store.h"
 #include "engine/widgets/widgets.h"
 #include "game/controller/korvel_game.h"
-#include "scores/best_score.h"
 #include "scores/score_text.h"
 #include "tests/engine/settings/temp_folder.h"
 
@@ -22,7 +23,7 @@ namespace {
 // A scene with the record keeper and its three labels over a private settings folder holding
 // `stored` under the record key of a scene without a game mode (nothing when empty).
 class Record : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SettingsStore::SetFolder({}); }
 
     BestScore& Load(ScoreType type, std::optional<int> stored, bool withRecordLabel = true) {
@@ -79,16 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Higher is better; an equal score is written again, a lower one leaves the store alone.
         SaveCase{ScoreType::BestScore, std::nullopt, 5, true, 5},
-        SaveCase{ScoreType::BestScore, 5, 5, true, 5}, SaveCase{ScoreType::BestScore, 5, 3, false, 0},
+        SaveCase{ScoreType::BestScore, 5, 5, true, 5},
+        SaveCase{ScoreType::BestScore, 5, 3, false, 0},
         SaveCase{ScoreType::BestScore, 5, 7, true, 7},
         // Lower is better; 0 is no record, so any time is stored over it.
         SaveCase{ScoreType::BestTime, std::nullopt, 90, true, 90},
-        SaveCase{ScoreType::BestTime, 90, 100, false, 0}, SaveCase{ScoreType::BestTime, 90, 80, true, 80},
-        SaveCase{ScoreType::BestTime, 90, 90, true, 90}, SaveCase{ScoreType::BestTime, 0, 500, true, 500},
+        SaveCase{ScoreType::BestTime, 90, 100, false, 0},
+        SaveCase{ScoreType::BestTime, 90, 80, true, 80},
+        SaveCase{ScoreType::BestTime, 90, 90, true, 90},
+        SaveCase{ScoreType::BestTime, 0, 500, true, 500},
         SaveCase{ScoreType::BestTime, std::nullopt, 0, true, 0},
         // Added up to the total read at load, a 0 too, and held at the ends of the 32-bit
         // range instead of wrapping.
-        SaveCase{ScoreType::TotalScore, 10, 0, true, 10}, SaveCase{ScoreType::TotalScore, 10, 5, true, 15},
+        SaveCase{ScoreType::TotalScore, 10, 0, true, 10},
+        SaveCase{ScoreType::TotalScore, 10, 5, true, 15},
         SaveCase{ScoreType::TotalScore, INT_MAX - 1, 5, true, INT_MAX},
         SaveCase{ScoreType::TotalScore, INT_MIN + 1, -5, true, INT_MIN}));
 
@@ -129,16 +134,16 @@ TEST_P(RecordLabel, ShowsTheStoredRecord) {
     EXPECT_EQ(best->text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, RecordLabel,
-    ::testing::Values(LabelCase{ScoreType::BestScore, std::nullopt, "0"},
-                      LabelCase{ScoreType::BestScore, 42, "42"},
-                      LabelCase{ScoreType::TotalScore, 123456, "123456"},
-                      LabelCase{ScoreType::BestTime, std::nullopt, "--:--"},
-                      LabelCase{ScoreType::BestTime, 7, "00:07"},
-                      LabelCase{ScoreType::BestTime, 754, "12:34"},
-                      LabelCase{ScoreType::BestTime, 3600, "60:00"},  // minutes are not capped
-                      LabelCase{ScoreType::BestTime, 6005, "100:05"}));
+INSTANTIATE_TEST_SUITE_P(Formats, RecordLabel,
+                         ::testing::Values(LabelCase{ScoreType::BestScore, std::nullopt, "0"},
+                                           LabelCase{ScoreType::BestScore, 42, "42"},
+                                           LabelCase{ScoreType::TotalScore, 123456, "123456"},
+                                           LabelCase{ScoreType::BestTime, std::nullopt, "--:--"},
+                                           LabelCase{ScoreType::BestTime, 7, "00:07"},
+                                           LabelCase{ScoreType::BestTime, 754, "12:34"},
+                                           LabelCase{ScoreType::BestTime, 3600,
+                                                     "60:00"},  // minutes are not capped
+                                           LabelCase{ScoreType::BestTime, 6005, "100:05"}));
 
 TEST_F(Record, WithoutARecordLabelTheSceneStillStarts) {
     Load(ScoreType::BestTime, 754, false);

@@ -15,7 +15,7 @@ namespace {
 // A scene with a sound player whose "Sounds" folder holds tick (0.25 s), go (0.5 s) and
 // hum (1 s), on a headless audio system; frames of 0.25 s keep every sum exact.
 class SoundPlayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "Sounds");
         for (auto [name, seconds] : {std::pair{"tick", 0.25}, {"go", 0.5}, {"hum", 1.0}})
@@ -258,7 +258,7 @@ TEST_F(SoundPlayer, MuteSoundsSwitchesEveryListedSourceTogether) {
 
 // Plays the tick through the player every frame, as the game's countdown does.
 class Ticker : public Component {
-public:
+  public:
     void EveryFrame() override {
         AudioPlayer::Instance->PlaySound(Resources::Load<AudioClip>("Sounds/tick"));
     }

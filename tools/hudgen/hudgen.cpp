@@ -27,7 +27,8 @@ struct Rgba {
 struct Canvas {
     int w, h;
     std::vector<Rgba> px;
-    Canvas(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), {0, 0, 0, 0}) {}
+    Canvas(int width, int height)
+        : w(width), h(height), px(static_cast<std::size_t>(width * height), {0, 0, 0, 0}) {}
 
     // "Over" compositing of colour c at coverage `cover` (0..1).
     void Blend(int x, int y, Rgba c, float cover) {
@@ -52,16 +53,20 @@ struct Canvas {
         bytes.reserve(px.size() * 4);
         for (const Rgba& p : px)
             for (float v : {p.r, p.g, p.b, p.a})
-                bytes.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+                bytes.push_back(
+                    static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
         return stbi_write_png(file.c_str(), w, h, 4, bytes.data(), w * 4) != 0;
     }
 };
 
 float RoundRect(float x, float y, float x0, float y0, float x1, float y1, float radius) {
-    const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
+    const float cx = std::clamp(x, x0 + radius, x1 - radius),
+                cy = std::clamp(y, y0 + radius, y1 - radius);
     return std::hypot(x - cx, y - cy) - radius;
 }
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 // Signed distance to a polygon given as x, y pairs (negative inside).
 float Polygon(float x, float y, const std::vector<float>& p) {
@@ -71,7 +76,8 @@ float Polygon(float x, float y, const std::vector<float>& p) {
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const float xi = p[2 * i], yi = p[2 * i + 1], xj = p[2 * j], yj = p[2 * j + 1];
         const float ex = xj - xi, ey = yj - yi;
-        const float t = std::clamp(((x - xi) * ex + (y - yi) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        const float t =
+            std::clamp(((x - xi) * ex + (y - yi) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
         best = std::min(best, std::hypot(x - (xi + ex * t), y - (yi + ey * t)));
         if ((yi > y) != (yj > y) && x < xi + (y - yi) * ex / ey) inside = !inside;
     }
@@ -106,10 +112,11 @@ struct Font {
             unsigned char* g = stbtt_GetCodepointBitmap(&info, scale, scale, c, &gw, &gh, &ox, &oy);
             for (int y = 0; y < gh; ++y)
                 for (int x = 0; x < gw; ++x) {
-                    const int px = static_cast<int>(penX) + ox + x, py = static_cast<int>(baseline) + oy + y;
+                    const int px = static_cast<int>(penX) + ox + x,
+                              py = static_cast<int>(baseline) + oy + y;
                     if (px >= 0 && py >= 0 && px < w && py < h)
-                        mask[static_cast<std::size_t>(py * w + px)] =
-                            std::max(mask[static_cast<std::size_t>(py * w + px)], g[y * gw + x] / 255.0f);
+                        mask[static_cast<std::size_t>(py * w + px)] = std::max(
+                            mask[static_cast<std::size_t>(py * w + px)], g[y * gw + x] / 255.0f);
                 }
             stbtt_FreeBitmap(g, nullptr);
             int advance, lsb;
@@ -129,7 +136,9 @@ std::vector<float> Grow(const std::vector<float>& m, int w, int h, int radius) {
             for (int dy = -radius; dy <= radius; ++dy)
                 for (int dx = -radius; dx <= radius; ++dx) {
                     const int sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= w || sy >= h || dx * dx + dy * dy > radius * radius) continue;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h ||
+                        dx * dx + dy * dy > radius * radius)
+                        continue;
                     best = std::max(best, m[static_cast<std::size_t>(sy * w + sx)]);
                 }
             out[static_cast<std::size_t>(y * w + x)] = best;
@@ -137,13 +146,16 @@ std::vector<float> Grow(const std::vector<float>& m, int w, int h, int radius) {
     return out;
 }
 
-void DrawText(Canvas& c, const Font& font, const std::string& text, float pixels, Rgba fill, Rgba outline, int outlineWidth) {
+void DrawText(Canvas& c, const Font& font, const std::string& text, float pixels, Rgba fill,
+              Rgba outline, int outlineWidth) {
     const std::vector<float> mask = font.Mask(text, pixels, c.w, c.h);
     if (outlineWidth > 0) {
         const std::vector<float> grown = Grow(mask, c.w, c.h, outlineWidth);
-        for (int i = 0; i < c.w * c.h; ++i) c.Blend(i % c.w, i / c.w, outline, grown[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < c.w * c.h; ++i)
+            c.Blend(i % c.w, i / c.w, outline, grown[static_cast<std::size_t>(i)]);
     }
-    for (int i = 0; i < c.w * c.h; ++i) c.Blend(i % c.w, i / c.w, fill, mask[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < c.w * c.h; ++i)
+        c.Blend(i % c.w, i / c.w, fill, mask[static_cast<std::size_t>(i)]);
 }
 
 constexpr Rgba kGold{1.0f, 0.78f, 0.2f, 1}, kInk{0.06f, 0.07f, 0.12f, 1}, kWhite{1, 1, 1, 1};
@@ -151,19 +163,24 @@ constexpr Rgba kGold{1.0f, 0.78f, 0.2f, 1}, kInk{0.06f, 0.07f, 0.12f, 1}, kWhite
 // A jerrycan: a rounded body with a handle cut out and a spout.
 void Jerrycan(Canvas& c, Rgba body) {
     const float s = c.w / 64.0f;
-    c.Fill([&](float x, float y) { return RoundRect(x, y, 14 * s, 16 * s, 50 * s, 58 * s, 5 * s); }, body);
-    c.Fill([&](float x, float y) { return RoundRect(x, y, 36 * s, 6 * s, 44 * s, 18 * s, 2 * s); }, body);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, 14 * s, 16 * s, 50 * s, 58 * s, 5 * s); },
+           body);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, 36 * s, 6 * s, 44 * s, 18 * s, 2 * s); },
+           body);
     c.Fill([&](float x, float y) { return RoundRect(x, y, 20 * s, 22 * s, 32 * s, 28 * s, 2 * s); },
            Rgba{body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1});
     // A highlight down the body's left side.
-    c.Fill([&](float x, float y) { return RoundRect(x, y, 18 * s, 32 * s, 22 * s, 54 * s, 2 * s); }, Rgba{1, 1, 1, 0.3f});
+    c.Fill([&](float x, float y) { return RoundRect(x, y, 18 * s, 32 * s, 22 * s, 54 * s, 2 * s); },
+           Rgba{1, 1, 1, 0.3f});
 }
 
 // A waving person: head and body in one colour, an outline so it reads on any road.
 void Passenger(Canvas& c, Rgba body) {
     const float s = c.w / 64.0f;
     auto head = [&](float x, float y) { return Circle(x, y, 32 * s, 16 * s, 9 * s); };
-    auto torso = [&](float x, float y) { return RoundRect(x, y, 20 * s, 28 * s, 44 * s, 60 * s, 9 * s); };
+    auto torso = [&](float x, float y) {
+        return RoundRect(x, y, 20 * s, 28 * s, 44 * s, 60 * s, 9 * s);
+    };
     c.Fill([&](float x, float y) { return std::min(head(x, y), torso(x, y)) - 2.5f * s; }, kInk);
     c.Fill([&](float x, float y) { return std::min(head(x, y), torso(x, y)); }, body);
 }
@@ -172,7 +189,8 @@ void Passenger(Canvas& c, Rgba body) {
 void ButtonFace(Canvas& c, Rgba rim, Rgba face) {
     const float r = c.h * 0.25f;
     c.Fill([&](float x, float y) { return RoundRect(x, y, 1, 1, c.w - 1.0f, c.h - 1.0f, r); }, rim);
-    c.Fill([&](float x, float y) { return RoundRect(x, y, 4, 4, c.w - 4.0f, c.h - 4.0f, r - 3); }, face);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, 4, 4, c.w - 4.0f, c.h - 4.0f, r - 3); },
+           face);
 }
 
 }  // namespace
@@ -187,7 +205,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, ec);
     Font bold;
     if (!bold.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")) {
-        std::fprintf(stderr, "korvel_hudgen: DejaVu Sans Bold not found (install fonts-dejavu-core)\n");
+        std::fprintf(stderr,
+                     "korvel_hudgen: DejaVu Sans Bold not found (install fonts-dejavu-core)\n");
         return 1;
     }
     int failures = 0;
@@ -202,8 +221,10 @@ int main(int argc, char** argv) {
         const char* text;
         int width;
         float pixels;
-    } countdown[] = {{"countdown_three", "3", 192, 230}, {"countdown_two", "2", 192, 230},
-                     {"countdown_one", "1", 192, 230}, {"countdown_go", "GO!", 460, 200}};
+    } countdown[] = {{"countdown_three", "3", 192, 230},
+                     {"countdown_two", "2", 192, 230},
+                     {"countdown_one", "1", 192, 230},
+                     {"countdown_go", "GO!", 460, 200}};
     for (const auto& d : countdown) {
         Canvas c(d.width, 256);
         DrawText(c, bold, d.text, d.pixels, kGold, kInk, 10);
@@ -229,8 +250,10 @@ int main(int argc, char** argv) {
         Canvas button(192, 96), pedal(128, 160), round(128, 128);
         ButtonFace(button, {0.55f, 0.65f, 0.85f, 0.9f}, {0.08f, 0.11f, 0.2f, 0.78f});
         ButtonFace(pedal, {0.55f, 0.65f, 0.85f, 0.9f}, {0.08f, 0.11f, 0.2f, 0.6f});
-        round.Fill([&](float x, float y) { return Circle(x, y, 64, 64, 62); }, {0.55f, 0.65f, 0.85f, 0.9f});
-        round.Fill([&](float x, float y) { return Circle(x, y, 64, 64, 58); }, {0.08f, 0.11f, 0.2f, 0.7f});
+        round.Fill([&](float x, float y) { return Circle(x, y, 64, 64, 62); },
+                   {0.55f, 0.65f, 0.85f, 0.9f});
+        round.Fill([&](float x, float y) { return Circle(x, y, 64, 64, 58); },
+                   {0.08f, 0.11f, 0.2f, 0.7f});
         save(button, "ui_button");
         save(pedal, "ui_pedal");
         save(round, "ui_round");
@@ -238,7 +261,8 @@ int main(int argc, char** argv) {
     {
         // Large, so that stretched over a HUD panel its corners stay small.
         Canvas panel(512, 512);
-        panel.Fill([&](float x, float y) { return RoundRect(x, y, 0, 0, 512, 512, 22); }, {0.04f, 0.06f, 0.11f, 0.72f});
+        panel.Fill([&](float x, float y) { return RoundRect(x, y, 0, 0, 512, 512, 22); },
+                   {0.04f, 0.06f, 0.11f, 0.72f});
         save(panel, "ui_panel");
     }
     {
@@ -256,19 +280,28 @@ int main(int argc, char** argv) {
         // The speedometer: a dark dial with ticks over its 264-degree sweep, and its needle
         // (pointing up, turned about the image's centre).
         Canvas dial(192, 192), needle(192, 192);
-        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 94); }, {0.55f, 0.65f, 0.85f, 0.9f});
-        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 90); }, {0.04f, 0.06f, 0.11f, 0.8f});
+        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 94); },
+                  {0.55f, 0.65f, 0.85f, 0.9f});
+        dial.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 90); },
+                  {0.04f, 0.06f, 0.11f, 0.8f});
         for (int i = 0; i <= 12; ++i) {
             const float a = (-132.0f + 22.0f * i) * 3.14159265f / 180.0f;
             const float ux = std::sin(a), uy = -std::cos(a);
             const float inner = i % 2 == 0 ? 68.0f : 76.0f;
-            dial.Fill([&](float x, float y) {
-                const float px = x - 96, py = y - 96;
-                const float along = px * ux + py * uy, across = std::abs(px * uy - py * ux);
-                return std::max({across - (i % 2 == 0 ? 2.5f : 1.5f), inner - along, along - 86});
-            }, i > 9 ? Rgba{0.95f, 0.3f, 0.2f, 1} : kWhite);
+            dial.Fill(
+                [&](float x, float y) {
+                    const float px = x - 96, py = y - 96;
+                    const float along = px * ux + py * uy, across = std::abs(px * uy - py * ux);
+                    return std::max(
+                        {across - (i % 2 == 0 ? 2.5f : 1.5f), inner - along, along - 86});
+                },
+                i > 9 ? Rgba{0.95f, 0.3f, 0.2f, 1} : kWhite);
         }
-        needle.Fill([&](float x, float y) { return Polygon(x, y, {92, 96, 96, 18, 100, 96, 96, 108}); }, {0.95f, 0.3f, 0.2f, 1});
+        needle.Fill(
+            [&](float x, float y) {
+                return Polygon(x, y, {92, 96, 96, 18, 100, 96, 96, 108});
+            },
+            {0.95f, 0.3f, 0.2f, 1});
         needle.Fill([&](float x, float y) { return Circle(x, y, 96, 96, 8); }, kGold);
         save(dial, "ui_dial");
         save(needle, "ui_needle");
@@ -279,8 +312,16 @@ int main(int argc, char** argv) {
         icon.Fill([&](float x, float y) { return Circle(x, y, 32, 32, 31); }, kGold);
         icon.Fill([&](float x, float y) { return RoundRect(x, y, 10, 30, 54, 42, 4); }, kInk);
         icon.Fill([&](float x, float y) { return RoundRect(x, y, 20, 21, 44, 33, 5); }, kInk);
-        icon.Fill([&](float x, float y) { return std::min(Circle(x, y, 20, 43, 6), Circle(x, y, 44, 43, 6)); }, kInk);
-        icon.Fill([&](float x, float y) { return std::min(Circle(x, y, 20, 43, 2.5f), Circle(x, y, 44, 43, 2.5f)); }, kGold);
+        icon.Fill(
+            [&](float x, float y) {
+                return std::min(Circle(x, y, 20, 43, 6), Circle(x, y, 44, 43, 6));
+            },
+            kInk);
+        icon.Fill(
+            [&](float x, float y) {
+                return std::min(Circle(x, y, 20, 43, 2.5f), Circle(x, y, 44, 43, 2.5f));
+            },
+            kGold);
         save(icon, "korvel_icon");
     }
     return failures == 0 ? 0 : 1;

@@ -59,7 +59,11 @@ struct TuneSpec {
 };
 
 const TuneSpec kTunes[] = {
-    {"Sounds", "music_menu", 0.25, {0, 7, 12, 7, 3, 10, 15, 10, 5, 12, 17, 12, 7, 14, 19, 14}, 0.25},
+    {"Sounds",
+     "music_menu",
+     0.25,
+     {0, 7, 12, 7, 3, 10, 15, 10, 5, 12, 17, 12, 7, 14, 19, 14},
+     0.25},
 };
 
 // Deterministic white noise in [-1, 1] (a linear congruential generator), so the files come out
@@ -108,11 +112,14 @@ std::vector<std::int16_t> Synthesise(const TuneSpec& t) {
         const double bassHz = 110 * std::pow(2.0, t.notes[n - n % 4] / 12.0);
         for (std::size_t i = 0; i < perNote; ++i) {
             const double k = static_cast<double>(i) / static_cast<double>(perNote);
-            const double pluck = std::min(1.0, static_cast<double>(i) / (0.004 * kRate)) * std::exp(-4 * k);
-            const double v = t.notes[n] < 0 ? 0 : pluck * (std::sin(phase) + 0.3 * std::sin(3 * phase));
+            const double pluck =
+                std::min(1.0, static_cast<double>(i) / (0.004 * kRate)) * std::exp(-4 * k);
+            const double v =
+                t.notes[n] < 0 ? 0 : pluck * (std::sin(phase) + 0.3 * std::sin(3 * phase));
             const double bass = 0.5 * std::sin(bassPhase);
             const double sample = t.gain * (v + bass) / 1.8;
-            out[n * perNote + i] = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767));
+            out[n * perNote + i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0, 1.0) * 32767));
             phase += kTau * hz / kRate;
             bassPhase += kTau * bassHz / kRate;
         }

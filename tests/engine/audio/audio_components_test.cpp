@@ -15,7 +15,7 @@ namespace {
 
 // An engine with a headless audio system, stepped in frames of 0.25 s so clip ends are exact.
 class AudioComponents : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Resources::Clear(); }
 
     AudioSource& SourceOn(const std::string& name, AudioClip* clip, bool loop = false) {
@@ -214,7 +214,8 @@ TEST_F(AudioComponents, ClipsLoadFromResourceFoldersByFileNameAndSceneFilesNameT
 
     SceneFileResult r = LoadSceneText(engine.scene(), R"({"objects": [{"name": "Radio",
         "components": [{"type": "AudioSource", "fields": {"clip": "Sounds/tick", "loop": true,
-        "volume": 0.25, "playOnEnable": true}}]}]})", "radio.scene.json");
+        "volume": 0.25, "playOnEnable": true}}]}]})",
+                                      "radio.scene.json");
     ASSERT_TRUE(r.ok) << r.error;
     AudioSource& radio = engine.scene().FindByName("Radio")->RequireComponent<AudioSource>();
     EXPECT_EQ(radio.clip.get(), tick);

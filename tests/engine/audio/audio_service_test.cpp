@@ -13,7 +13,7 @@ namespace {
 
 // A service over the headless backend, which the tests read back.
 class HeadlessAudio : public ::testing::Test {
-protected:
+  protected:
     HeadlessAudio() {
         auto backend = std::make_unique<HeadlessAudioBackend>();
         headless = backend.get();

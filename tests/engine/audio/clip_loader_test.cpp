@@ -21,8 +21,9 @@ void WriteSound(const std::filesystem::path& file, int format, int channels, int
     info.format = format;
     SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
     ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
-    EXPECT_EQ(sf_writef_float(sf, samples.data(), static_cast<sf_count_t>(samples.size()) / channels),
-              static_cast<sf_count_t>(samples.size()) / channels);
+    EXPECT_EQ(
+        sf_writef_float(sf, samples.data(), static_cast<sf_count_t>(samples.size()) / channels),
+        static_cast<sf_count_t>(samples.size()) / channels);
     sf_close(sf);
 }
 
@@ -79,14 +80,19 @@ TEST(ClipLoader, ReportsWhyAFileCannotBeRead) {
 
 TEST(ClipLoader, FolderGivesItsClipsSortedAndSkipsBadFilesWithAWarning) {
     test::ScratchFolder dir;
-    WriteSound(dir / "b_horn.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, Sine(100, 1, 22050, 440));
-    WriteSound(dir / "a_tick.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, Sine(2205, 1, 22050, 440));
-    WriteSound(dir / "c_chime.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, Sine(10, 1, 22050, 440));
-    WriteSound(dir / "surround.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 22050, Sine(10, 3, 22050, 440));
+    WriteSound(dir / "b_horn.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+               Sine(100, 1, 22050, 440));
+    WriteSound(dir / "a_tick.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050,
+               Sine(2205, 1, 22050, 440));
+    WriteSound(dir / "c_chime.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+               Sine(10, 1, 22050, 440));
+    WriteSound(dir / "surround.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 22050,
+               Sine(10, 3, 22050, 440));
     std::ofstream(dir / "corrupt.wav") << "RIFF but not really a wave file";
     std::ofstream(dir / "notes.txt") << "not a sound";
     std::filesystem::create_directory(dir / "nested");
-    WriteSound(dir / "nested" / "deeper.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, Sine(10, 1, 22050, 440));
+    WriteSound(dir / "nested" / "deeper.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050,
+               Sine(10, 1, 22050, 440));
 
     LogCapture log;
     std::vector<ClipRef> clips = LoadAudioClips(dir.path());

@@ -101,7 +101,7 @@ TEST(OpenAlBackend, NullOutputKeepsTheSameSourceStates) {
 // A stretch of the recording where the sound stands above the noise floor.
 struct Segment {
     double start = 0, seconds = 0;
-    double hz = 0;               // from zero crossings of the louder channel
+    double hz = 0;  // from zero crossings of the louder channel
     double leftRms = 0, rightRms = 0;
 };
 
@@ -109,7 +109,9 @@ std::vector<Segment> FindSegments(const ClipSamples& rec) {
     const int rate = rec.sampleRate;
     const std::int64_t frames = rec.frames();
     auto at = [&](std::int64_t f, int c) { return rec.samples[f * rec.channels + c] / 32768.0; };
-    auto loud = [&](std::int64_t f) { return std::abs(at(f, 0)) > 0.02 || std::abs(at(f, 1)) > 0.02; };
+    auto loud = [&](std::int64_t f) {
+        return std::abs(at(f, 0)) > 0.02 || std::abs(at(f, 1)) > 0.02;
+    };
     const std::int64_t bridge = rate / 200;  // quiet gaps shorter than 5 ms belong to the sound
 
     std::vector<Segment> out;
@@ -179,20 +181,20 @@ TEST(OpenAlBackend, WaveFileRecordingHoldsWhatWasPlayed) {
         std::this_thread::sleep_for(300ms);  // silence first
         playThenWait();                      // A: heard without position
         audio.SetVolume(s, 0);
-        playThenWait();                      // silent
+        playThenWait();  // silent
         audio.SetVolume(s, 1);
         audio.SetMute(s, true);
-        playThenWait();                      // silent
+        playThenWait();  // silent
         audio.SetMute(s, false);
         audio.SetPitch(s, 2);
-        playThenWait();                      // B: an octave up, half as long
+        playThenWait();  // B: an octave up, half as long
         audio.SetPitch(s, 1);
         audio.SetSpatialBlend(s, 1);
         audio.SetPosition(s, {2, 0, 0});
-        playThenWait();                      // C: to the listener's right
+        playThenWait();  // C: to the listener's right
         audio.SetListener({}, Quaternion::Euler(0, 90, 0));
         audio.SetPosition(s, {0, 0, 2});
-        playThenWait();                      // D: the listener faces +x, so +z is on its left
+        playThenWait();  // D: the listener faces +x, so +z is on its left
     });
     if (HasFailure()) return;
 

@@ -19,7 +19,9 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
 }
 
 TEST(Rotation, EulerAnglesRoundTripInto0To360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
         {{10, 20, 30}, {10, 20, 30}},
         {{-10, -20, -30}, {350, 340, 330}},

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 namespace korvel {
@@ -44,7 +43,8 @@ TEST(GltfExport, AccessorsMatchTheMeshesAndTheBufferHoldsThem) {
     roofOnly.vertices = {{0, 0, 0}};
     Mesh wall = Quad(-5);
     wall.uv.clear();
-    const auto doc = nlohmann::json::parse(GltfDocument({{"Road", road}, {"Empty", roofOnly}, {"Wall", wall}}));
+    const auto doc =
+        nlohmann::json::parse(GltfDocument({{"Road", road}, {"Empty", roofOnly}, {"Wall", wall}}));
 
     EXPECT_EQ(doc["asset"]["version"], "2.0");
     ASSERT_EQ(doc["meshes"].size(), 2u);
@@ -61,7 +61,8 @@ TEST(GltfExport, AccessorsMatchTheMeshesAndTheBufferHoldsThem) {
     const std::vector<std::uint8_t> bytes = Decode(doc["buffers"][0]["uri"]);
     ASSERT_EQ(bytes.size(), doc["buffers"][0]["byteLength"].get<std::size_t>());
     for (const auto& view : doc["bufferViews"])
-        EXPECT_LE(view["byteOffset"].get<std::size_t>() + view["byteLength"].get<std::size_t>(), bytes.size());
+        EXPECT_LE(view["byteOffset"].get<std::size_t>() + view["byteLength"].get<std::size_t>(),
+                  bytes.size());
 
     // The first position, mirrored in x; its bounds are the mirrored ones.
     const auto& position = accessors[first["attributes"]["POSITION"].get<int>()];

@@ -101,7 +101,7 @@ TEST_F(Colliders, AShapeThatCannotBeBuiltIsReportedOnceAndRetriedWhenChanged) {
 }
 
 class TerrainColliders : public ScenePhysics {
-protected:
+  protected:
     TerrainCollider* terrain = nullptr;
     void SetUp() override {
         SceneObject& o = scene.CreateObject("Terrain");

@@ -177,7 +177,8 @@ TEST(PhysicsEvents, ComeGroupedByKindAndInCreationOrder) {
     zone.trigger = true;
     BodyId trigger = world.CreateBody(zone);
     std::vector<BodyId> balls;
-    for (int i = 0; i < 3; ++i) balls.push_back(world.CreateBody(Sphere({i * 3.0f, 0.6f, 0}, 0.5f)));
+    for (int i = 0; i < 3; ++i)
+        balls.push_back(world.CreateBody(Sphere({i * 3.0f, 0.6f, 0}, 0.5f)));
     std::vector<PhysicsEvent> firstWithBegins;
     for (int i = 0; i < 50 && firstWithBegins.empty(); ++i) {
         world.Step(kStep);

@@ -66,12 +66,9 @@ TEST(Raycast, HonoursMasksAndTheIgnoreRaycastDefault) {
         BodyId expected;
     };
     const Case cases[] = {
-        {Layers::DefaultRaycastMask(), water},
-        {LayerMask::Everything(), ignored},
-        {LayerMask::Of(8), terrain},
-        {LayerMask::Of(8) | LayerMask::Of(4), water},
-        {LayerMask::Of(3), BodyId{}},
-        {LayerMask::Nothing(), BodyId{}},
+        {Layers::DefaultRaycastMask(), water}, {LayerMask::Everything(), ignored},
+        {LayerMask::Of(8), terrain},           {LayerMask::Of(8) | LayerMask::Of(4), water},
+        {LayerMask::Of(3), BodyId{}},          {LayerMask::Nothing(), BodyId{}},
     };
     for (const Case& c : cases) {
         auto hit = world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, c.mask);
@@ -111,7 +108,7 @@ TEST(Raycast, NeverHitsABodyDestroyedOrDisabledMomentsAgo) {
 TEST(Raycast, FollowsARotatedAndMovedBody) {
     PhysicsWorld world;
     BodyDesc d;
-    d.shape = BoxShape{{0.5f, 0.5f, 3}};  // long along its own z
+    d.shape = BoxShape{{0.5f, 0.5f, 3}};       // long along its own z
     d.rotation = Quaternion::Euler(0, 90, 0);  // its z now along world +x
     BodyId bar = world.CreateBody(d);
     auto hit = world.Raycast({10, 0, 0}, {-1, 0, 0});
@@ -158,8 +155,8 @@ TEST(Raycast, HitsBoxesOfAnySizeExactly) {
         const Vector3 centre = d.position + c.rotation * c.centre;
         for (Vector3 along : {Vector3{0, 0, 0}, {-0.75f, 0, 28}, {0.75f, 0, -150}, {5, 0, 190}}) {
             const Vector3 top = centre + c.rotation * along + Vector3{0, c.half.y, 0};
-            SCOPED_TRACE(::testing::Message() << c.half.x << " " << c.half.z << " at " << top.x
-                                              << ", " << top.z);
+            SCOPED_TRACE(::testing::Message()
+                         << c.half.x << " " << c.half.z << " at " << top.x << ", " << top.z);
             auto hit = world.Raycast(top + Vector3{0, 0.6f, 0}, {0, -1, 0}, 0.7f);
             ASSERT_TRUE(hit);
             EXPECT_EQ(hit->body, ground);

@@ -1,13 +1,14 @@
 // The raycast vehicle on the physics world directly: a parked car stands on its wheels on box
 // ground of any size and on a height field, and its speed reads zero while the suspension
 // settles and bounces.
+#include "engine/physics/raycast_vehicle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
-#include "engine/physics/raycast_vehicle.h"
 
 namespace korvel {
 namespace {

@@ -17,7 +17,7 @@ namespace korvel::testing {
 // Lines like "Zone enter Ball @3": the receiving object, the callback, the other collider's
 // object and the frame.
 class ContactRecorder : public Component {
-public:
+  public:
     explicit ContactRecorder(std::vector<std::string>* log = nullptr) : log_(log) {}
     void OnBodyEnter(Collider& other) override { Note("enter", other); }
     void OnBodyStay(Collider& other) override { Note("stay", other); }
@@ -28,7 +28,7 @@ public:
     }
     std::vector<Collision> collisions;
 
-private:
+  private:
     void Note(const char* what, Collider& other) {
         if (log_)
             log_->push_back(object().name() + " " + what + " " + other.object().name() + " @" +
@@ -38,7 +38,7 @@ private:
 };
 
 class ScenePhysics : public ::testing::Test {
-protected:
+  protected:
     ScenePhysics() { RegisterPhysicsComponents(); }
 
     std::vector<std::string> log;  // first: it outlives the engine's last leaves

@@ -131,7 +131,7 @@ TEST_F(Trigger, ADisabledColliderEntersAgainWhenEnabled) {
 
 // A prop that removes what touches it at once, and one that removes itself.
 class DestroyOnEnter : public Component {
-public:
+  public:
     bool self = false;
     void OnBodyEnter(Collider& other) override {
         object().scene().DestroyAtOnce(self ? object() : other.object());

@@ -112,9 +112,8 @@ TEST(Frustum, KeepsBoxesInsideAndDropsBoxesOutside) {
         Vector3 center, extents;
         bool visible;
     } cases[] = {
-        {{0, 0, 10}, {1, 1, 1}, true},
-        {{0, 0, -10}, {1, 1, 1}, false},    // behind
-        {{0, 0, 120}, {1, 1, 1}, false},    // beyond the far plane
+        {{0, 0, 10}, {1, 1, 1}, true},     {{0, 0, -10}, {1, 1, 1}, false},  // behind
+        {{0, 0, 120}, {1, 1, 1}, false},                                     // beyond the far plane
         {{0, 0, 100.5f}, {1, 1, 1}, true},  // straddles the far plane
         {{50, 0, 10}, {1, 1, 1}, false},    // off to the right
         {{0, -40, 10}, {1, 1, 1}, false},   // below

@@ -14,8 +14,8 @@ TEST(HeadlessGui, ButtonReportsAClickInItsRectangleInThatPassOnly) {
         Vector2 point;
         bool clicked;
     } cases[] = {
-        {{35, 135}, true},  {{10, 120}, true},    // inside, top left corner included
-        {{60, 135}, false}, {{35, 150}, false},   // far edges excluded
+        {{35, 135}, true},  {{10, 120}, true},   // inside, top left corner included
+        {{60, 135}, false}, {{35, 150}, false},  // far edges excluded
         {{9, 135}, false},  {{400, 400}, false},
     };
     for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST(HeadlessGui, MeasuresTextAsTheMonospacedBuiltInFont) {
         {"Help", &big, 0, {56, 26}},
         {"one two three", nullptr, 35, {35, 39}},  // five characters per line
         {"a\nbc", nullptr, 0, {14, 26}},
-        {"abcdefghij", nullptr, 35, {35, 26}},     // a long word is cut
+        {"abcdefghij", nullptr, 35, {35, 26}},  // a long word is cut
         {"", nullptr, 0, {0, 13}},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,7 @@ TEST(HeadlessRenderer, CamerasSwitchOnAndOffAndRenderByDepth) {
     s.Add({0, 0, 10});
     CameraDesc second;
     second.name = "second";
-    second.depth = -1;  // renders before "main"
+    second.depth = -1;                               // renders before "main"
     second.rotation = Quaternion::Euler(0, 180, 0);  // looks away from the box
     s.frame.cameras.push_back(second);
     s.renderer.Render(s.frame);
@@ -98,8 +98,9 @@ TEST(HeadlessRenderer, UploadsEachMeshOncePerVersion) {
 
 TEST(HeadlessRenderer, StaticItemsMergeByMaterialAndRegroupOnlyOnChange) {
     Scene s;
-    for (int i = 0; i < 50; ++i) s.Add({float(i % 10) * 2 + 1, 0, 20 + float(i / 10) * 2},
-                                       i % 2 ? Color::Red() : Color::Blue(), true);
+    for (int i = 0; i < 50; ++i)
+        s.Add({float(i % 10) * 2 + 1, 0, 20 + float(i / 10) * 2},
+              i % 2 ? Color::Red() : Color::Blue(), true);
     s.Add({0, 3, 10});  // one dynamic item
     s.renderer.Render(s.frame);
     EXPECT_EQ(s.renderer.lastStats().staticBatches, 2);
@@ -183,12 +184,12 @@ TEST(HeadlessRenderer, CaptureShowsEachCamerasClearColourInItsViewport) {
     s.frame.screenHeight = 32;
     s.frame.cameras[0].clearColor = Color::Red();
     s.frame.cameras[0].viewport = {0, 0, 0.5f, 0.5f};  // bottom left quarter
-    EXPECT_FALSE(s.renderer.Capture().IsValid());       // nothing rendered yet
+    EXPECT_FALSE(s.renderer.Capture().IsValid());      // nothing rendered yet
     s.renderer.Render(s.frame);
     Image img = s.renderer.Capture();
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 32);
-    EXPECT_EQ(img.At(5, 30), Color::Red());   // image rows run top down
+    EXPECT_EQ(img.At(5, 30), Color::Red());  // image rows run top down
     EXPECT_EQ(img.At(5, 5), Color::Black());
     EXPECT_EQ(img.At(40, 30), Color::Black());
 }

@@ -14,8 +14,8 @@ TEST(Image, PngWriteAndReadRoundTrip) {
     img.Set(4, 0, {1, 0.5f, 0, 1});
     img.Set(0, 2, {0, 0, 1, 0.2f});
     img.Set(9, 9, Color::White());  // outside: ignored
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("korvel_image_test_" + std::to_string(::getpid()) + ".png");
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("korvel_image_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(WritePng(path.string(), img));
     Image back = ReadImage(path.string());
     std::filesystem::remove(path);

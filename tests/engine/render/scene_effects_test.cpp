@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/component_api.h"
+#include "engine/effects/animator.h"
+#include "engine/effects/particle_system.h"
+#include "engine/effects/reflection_probe.h"
 #include "engine/gui/headless_gui.h"
 #include "engine/physics/collider.h"
-#include "engine/effects/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/particle_renderer.h"
-#include "engine/effects/particle_system.h"
-#include "engine/effects/reflection_probe.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/terrain_renderer.h"

@@ -18,8 +18,12 @@ TEST(SdlEvents, KeysAreNamedInLowerCase) {
     struct Case {
         SDL_Keycode key;
         const char* name;
-    } cases[] = {{SDLK_a, "a"},           {SDLK_e, "e"},          {SDLK_ESCAPE, "escape"},
-                 {SDLK_LCTRL, "left ctrl"}, {SDLK_RCTRL, "right ctrl"}, {SDLK_SPACE, "space"},
+    } cases[] = {{SDLK_a, "a"},
+                 {SDLK_e, "e"},
+                 {SDLK_ESCAPE, "escape"},
+                 {SDLK_LCTRL, "left ctrl"},
+                 {SDLK_RCTRL, "right ctrl"},
+                 {SDLK_SPACE, "space"},
                  {SDLK_RETURN, "return"}};
     for (const Case& c : cases) {
         auto down = TranslateSdlEvent(Key(SDL_KEYDOWN, c.key));

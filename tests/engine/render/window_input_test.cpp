@@ -76,7 +76,8 @@ TEST(WindowInput, GamepadButtonsPressTheKeysOfTheirJobs) {
         Key key;
     } cases[] = {{"b", Key::Space}, {"y", Key::C}, {"x", Key::R}, {"start", Key::Escape}};
     for (const Case& c : cases) {
-        std::optional<InputEvent> down = ToInputEvent(Event(WindowEventType::ControllerButtonDown, c.button), 720);
+        std::optional<InputEvent> down =
+            ToInputEvent(Event(WindowEventType::ControllerButtonDown, c.button), 720);
         ASSERT_TRUE(down) << c.button;
         EXPECT_EQ(down->type, InputEvent::Type::KeyDown);
         EXPECT_EQ(down->key, c.key);

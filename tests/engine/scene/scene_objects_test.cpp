@@ -261,7 +261,8 @@ TEST_F(SceneObjects, TapsRunBeforeTheUpdatesAndAMissedTapIsAWarning) {
     };
     LogCapture log;
     engine.Frame(0.01f, {tap("Start"), tap("Hidden"), tap("Nowhere")});
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"start:first", "start:tap", "start:frame", "start:after"}));
     const std::string frame = std::to_string(Time::frameCount() - 1);  // numbered from 0
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "tap on \"Hidden\" at frame " + frame +

@@ -7,7 +7,7 @@ using namespace korvel;
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string> steps;
     Sequence Ticks(std::string tag, float seconds) {
         for (int i = 0;; ++i) {
@@ -117,7 +117,7 @@ TEST(Time, PhysicsStepsFollowScaledTimeWithAnAccumulator) {
         void PhysicsStep() override { ++steps; }
     };
     auto& c = engine.scene().CreateObject("C").AddComponent<Counter>();
-    engine.Frame(0);  // first frame: BeforeFirstFrame
+    engine.Frame(0);                                   // first frame: BeforeFirstFrame
     for (int i = 0; i < 10; ++i) engine.Frame(0.05f);  // 0.5 s: 25 steps of 0.02 s
     EXPECT_EQ(c.steps, 25);
     Time::SetTimeScale(0);

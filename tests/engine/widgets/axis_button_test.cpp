@@ -1,9 +1,10 @@
 // On-screen driving controls: a button held down keeps its axis until it is let go.
+#include "engine/widgets/axis_button.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/component_api.h"
 #include "engine/input/input.h"
-#include "engine/widgets/axis_button.h"
 #include "engine/widgets/widgets.h"
 
 using namespace korvel;

@@ -18,7 +18,9 @@ SceneObject& Square(SceneObject& holder, const char* name, Vector3 corner, float
     c.AddComponent<WaypointCircuit>();
     const Vector3 corners[] = {{0, 0, 0}, {0, 0, side}, {side, 0, side}, {side, 0, 0}};
     for (int i = 0; i < 4; ++i)
-        s.CreateObject("Waypoint" + std::to_string(i), &c).placement().SetPosition(corner + corners[i]);
+        s.CreateObject("Waypoint" + std::to_string(i), &c)
+            .placement()
+            .SetPosition(corner + corners[i]);
     return c;
 }
 
@@ -33,7 +35,8 @@ TEST(CitySetup, ObjectsGoAlongTheClosestLongCircuitOnceTheCircuitsStand) {
     place.startDistance = 0;
     place.spacing = 50;
     place.lift = 1;
-    for (int i = 0; i < 3; ++i) place.targets.push_back(&s.CreateObject("Gate" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        place.targets.push_back(&s.CreateObject("Gate" + std::to_string(i)));
     engine.Frame(0.02f);
     EXPECT_FALSE(place.placed);  // no circuits yet: it waits
 

@@ -32,7 +32,7 @@ namespace korvel::test_support {
 
 // A car that holds the speed it is given (m/s, negative reversing) instead of driving.
 class HeldCar : public VehicleController {
-public:
+  public:
     void Hold(float metresPerSecond) { speed_ = metresPerSecond; }
     void PhysicsStep() override {}
 };
@@ -55,7 +55,7 @@ inline std::unique_ptr<AudioClip> MakeClip(const std::string& name) {
 }
 
 class GameScene : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kCars = 3;
 
     void SetUp() override {
@@ -72,7 +72,8 @@ protected:
     }
     void TearDown() override { SettingsStore::SetFolder({}); }
 
-    SceneObject& Object(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
+    SceneObject& Object(const std::string& name, SceneObject* parent = nullptr,
+                        bool active = true) {
         SceneObject& o = engine.scene().CreateObject(name, parent);
         o.SetActive(active);
         return o;
@@ -131,7 +132,8 @@ protected:
         fuelGauge = &Object("FuelGauge").AddComponent<Slider>();
         game->fuelSlider = fuelGauge;
         for (int i = 0; i < 3; ++i) {
-            SpriteWidget& icon = Object("FuelIcon" + std::to_string(i)).AddComponent<SpriteWidget>();
+            SpriteWidget& icon =
+                Object("FuelIcon" + std::to_string(i)).AddComponent<SpriteWidget>();
             icon.sprite = fuelOff.get();
             fuelIcons.push_back(&icon);
             game->fuelCountUI.push_back(&icon);

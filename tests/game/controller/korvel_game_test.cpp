@@ -16,7 +16,7 @@ using namespace korvel::test_support;
 namespace {
 
 class Controller : public GameScene {
-protected:
+  protected:
     // The choosing frame (first-frame callbacks), then the game opens with the given card.
     void Start(GameType type, int card = 0) {
         game->gameType = type;
@@ -84,13 +84,14 @@ TEST_P(OpenByPresentation, ChoosesTheCarAimsBothCamerasAndStartsTheWorld) {
     EXPECT_TRUE(game->isStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenByPresentation,
-                         ::testing::Values(
-                             // In 2D every choice drives the first model; the card picks the interior.
-                             OpenCase{SpaceType::space2D, false, 2, 0, 2, true, false},
-                             OpenCase{SpaceType::space3D, false, 1, 1, -1, false, true},
-                             OpenCase{SpaceType::space2D_and_space3D, false, 2, 2, 2, false, true},
-                             OpenCase{SpaceType::space3D, true, 1, 1, -1, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenByPresentation,
+    ::testing::Values(
+        // In 2D every choice drives the first model; the card picks the interior.
+        OpenCase{SpaceType::space2D, false, 2, 0, 2, true, false},
+        OpenCase{SpaceType::space3D, false, 1, 1, -1, false, true},
+        OpenCase{SpaceType::space2D_and_space3D, false, 2, 2, 2, false, true},
+        OpenCase{SpaceType::space3D, true, 1, 1, -1, false, true}));
 
 TEST_F(Controller, ACardPastTheCarsIsAnErrorAndTheGameStaysClosed) {
     game->spaceType = SpaceType::space3D;
@@ -120,7 +121,8 @@ TEST_P(ModePreparation, ShowsOnlyTheModesGroupsAndResetsItsValues) {
     EXPECT_EQ(arrow->activeSelf(), c.checkpoint);
     EXPECT_EQ(game->clockSeconds(), c.type == GameType::CollectedItem ? 42 : 0);
     EXPECT_EQ(checkpoints[0]->activeSelf(), c.type == GameType::Checkpoints);
-    EXPECT_EQ(game->nextCheckpoint.get(), c.type == GameType::Checkpoints ? checkpoints[0] : nullptr);
+    EXPECT_EQ(game->nextCheckpoint.get(),
+              c.type == GameType::Checkpoints ? checkpoints[0] : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModePreparation,
@@ -158,7 +160,7 @@ std::ostream& operator<<(std::ostream& os, const CountdownRow& r) {
 }
 
 class Countdown : public Controller {
-protected:
+  protected:
     // Plays `frames` frames of 0.25 s from a countdown clock of `start` seconds.
     std::vector<CountdownRow> Play(float start, int frames) {
         game->isCountdown = true;
@@ -342,7 +344,8 @@ TEST_F(Controller, AHugeRewardIsHeldAtTheTopOfTheRangeInsteadOfWrapping) {
     game->countPickUpItems = std::numeric_limits<int>::max() / 100;  // × 500 does not fit
     game->GameOver();
     EXPECT_EQ(Balance(), std::numeric_limits<int>::max());
-    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), std::numeric_limits<int>::max() / 100);
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1),
+              std::numeric_limits<int>::max() / 100);
 }
 
 TEST_F(Controller, SpeedAndGearReachTheDisplayInEveryMode) {

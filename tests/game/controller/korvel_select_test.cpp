@@ -12,7 +12,7 @@ using namespace korvel::test_support;
 namespace {
 
 class Selection : public GameScene {
-protected:
+  protected:
     // Which of the objects are active.
     static std::vector<bool> Active(const std::vector<SceneObject*>& objects) {
         std::vector<bool> a;

@@ -19,7 +19,7 @@ constexpr float kDt = 0.25f;
 // A tank that lasts 10 m, a gauge with a margin of 0.1 at each end, one spare tank, and a car
 // that covers one metre per frame at 4 m/s.
 class Fuel : public GameScene {
-protected:
+  protected:
     void SetUp() override {
         GameScene::SetUp();
         game->factorFuelDecrease = 10;
@@ -88,7 +88,8 @@ TEST_F(Fuel, ARunDryTankStillWritesTheGaugeThenASpareRefillsItThenTheGameEnds) {
     Drive(6);  // no spare left
     EXPECT_FALSE(game->isStart);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1), 14);  // 1 + 1 + 10.5 + 1.5 metres
+    EXPECT_EQ(SettingsStore::GetInt(BestScore::KeyFor(game->gameType), -1),
+              14);  // 1 + 1 + 10.5 + 1.5 metres
 }
 
 TEST_F(Fuel, SpareTanksStopAtThree) {
@@ -128,7 +129,7 @@ TEST_F(Fuel, AJerrycanAddsItsValueSpreadEvenlyOverBothEnds) {
 }
 
 class Checkpoints : public GameScene {
-protected:
+  protected:
     void StartCheckpoints() {
         game->gameType = GameType::Checkpoints;
         game->isIncraseTimer = true;

@@ -1,3 +1,5 @@
+#include "game/hud/game_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include "engine/component_api.h"
 #include "engine/scene/scene_file.h"
 #include "game/hud/controls_chooser.h"
-#include "game/hud/game_settings.h"
 #include "game/hud/register_hud_components.h"
 
 using namespace korvel;
@@ -16,7 +17,7 @@ namespace {
 
 // Two small scenes, each with its own settings object and a marker object.
 class SettingsAcrossLoads : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterHudComponents();
         dir = fs::temp_directory_path() /
@@ -28,11 +29,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    SceneEntry Write(const std::string& name, const std::string& marker, const std::string& fields) {
+    SceneEntry Write(const std::string& name, const std::string& marker,
+                     const std::string& fields) {
         fs::path file = dir / (name + ".scene.json");
         std::ofstream(file) << R"({"objects": [{"name": ")" << marker << R"("},
-            {"name": "Settings", "components": [{"type": "GameSettings", "fields": {)" << fields
-                            << R"(}}]}]})";
+            {"name": "Settings", "components": [{"type": "GameSettings", "fields": {)"
+                            << fields << R"(}}]}]})";
         return {name, file};
     }
     std::vector<GameSettings*> LiveSettings() {

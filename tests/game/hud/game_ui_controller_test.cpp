@@ -1,9 +1,10 @@
+#include "game/hud/game_ui_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/component_api.h"
 #include "engine/scene/scene_file.h"
 #include "engine/widgets/widgets.h"
-#include "game/hud/game_ui_controller.h"
 #include "game/hud/register_hud_components.h"
 
 using namespace korvel;
@@ -11,7 +12,7 @@ using namespace korvel;
 namespace {
 
 class Hud : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterHudComponents();
         RegisterWidgetComponents();
@@ -95,7 +96,8 @@ TEST_F(Hud, NeedleTurnsWithSpeedAndStaysBetweenItsBounds) {
     for (const Case& c : cases) {
         ui->UpdateSpeedometer(c.speed);
         EXPECT_FLOAT_EQ(ui->needleRotation().z, c.angle) << "speed " << c.speed;
-        EXPECT_TRUE(ApproxEqual(needle->placement().localRotation(), Quaternion::Euler(0, 0, c.angle)))
+        EXPECT_TRUE(
+            ApproxEqual(needle->placement().localRotation(), Quaternion::Euler(0, 0, c.angle)))
             << "speed " << c.speed;
     }
 }

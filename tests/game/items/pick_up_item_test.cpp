@@ -1,3 +1,5 @@
+#include "game/items/pick_up_item.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"
@@ -9,7 +11,6 @@
 #include "game/controller/korvel_game.h"
 #include "game/hud/game_ui_controller.h"
 #include "game/hud/register_hud_components.h"
-#include "game/items/pick_up_item.h"
 #include "game/items/pick_up_items_spawn.h"
 #include "services/audio_player.h"
 
@@ -23,7 +24,7 @@ constexpr float kDt = 0.25f;  // exact in binary: heights and angles come out ex
 // display's take button, the sound player, the player's car with its seat for the model, a
 // traffic car, the main camera and one item on a manual spawn point.
 class Item : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterHudComponents();
         Resources::Clear();
@@ -33,7 +34,8 @@ protected:
         Time::SetTimeScale(1);
         game->isStart = true;
         game->gameType = GameType::CollectedItem;
-        pickSound = &Resources::Add("Clips/pickup", typeid(AudioClip), std::make_unique<AudioClip>());
+        pickSound =
+            &Resources::Add("Clips/pickup", typeid(AudioClip), std::make_unique<AudioClip>());
         game->pickUpItemSound = static_cast<AudioClip*>(pickSound);
 
         ui = &s.CreateObject("HUD").AddComponent<GameUIController>();

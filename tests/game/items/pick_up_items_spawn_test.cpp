@@ -1,8 +1,9 @@
+#include "game/items/pick_up_items_spawn.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/component_api.h"
 #include "game/items/passengers_generator.h"
-#include "game/items/pick_up_items_spawn.h"
 
 using namespace korvel;
 
@@ -12,7 +13,7 @@ namespace {
 constexpr float kDt = 0.25f;
 
 class SpawnPoint : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ComponentTypes::Register<PickUpItemsSpawn>("PickUpItemsSpawn");
         Time::SetTimeScale(1);
@@ -101,12 +102,13 @@ std::uint64_t SeedDrawing(int wanted) {
 }
 
 class Generator : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::SetTimeScale(1);
         generator = &engine.scene().CreateObject("Generator").AddComponent<PassengersGenerator>();
         for (int i = 0; i < 4; ++i) {
-            auto& p = engine.scene().CreateObject("Point" + std::to_string(i))
+            auto& p = engine.scene()
+                          .CreateObject("Point" + std::to_string(i))
                           .AddComponent<PickUpItemsSpawn>();
             p.manualSpawner = true;
             p.itemModel = &engine.scene().CreateObject("Item", &p.object());
@@ -133,8 +135,8 @@ TEST_F(Generator, PlacesAnItemWhenTheChanceIsAtOrAboveTheDraw) {
         bool placed;
     };
     const Case cases[] = {
-        {50, 50, true},  {50, 51, false}, {100, 99, true}, {0, 0, true},
-        {0, 1, false},   {-1, 0, false},  {99.5f, 99, true}, {98.5f, 99, false},
+        {50, 50, true}, {50, 51, false}, {100, 99, true},   {0, 0, true},
+        {0, 1, false},  {-1, 0, false},  {99.5f, 99, true}, {98.5f, 99, false},
     };
     for (const Case& c : cases) {
         generator->itemChance = c.chance;

@@ -17,13 +17,13 @@ namespace {
 
 // Counts the taps its object receives.
 class TapCounter : public Component {
-public:
+  public:
     int taps = 0;
     void OnTap() override { ++taps; }
 };
 
 class Menu : public ::testing::Test {
-protected:
+  protected:
     Menu() {
         SettingsStore::SetFolder(data.path());
         SetCurrentGui(&gui);

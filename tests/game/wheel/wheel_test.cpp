@@ -17,7 +17,7 @@ constexpr float kDt = 1.0f / 60;
 
 // A vehicle whose first wheel holds the angle the test gives it.
 class HeldSteering : public VehicleController {
-public:
+  public:
     void Hold(float degrees) {
         settings.maxSteerAngle = 45;
         steer_ = degrees / settings.maxSteerAngle;
@@ -32,7 +32,7 @@ float TurnAboutZ(const Quaternion& q) {
 }
 
 class Wheel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterHudComponents();
         Scene& s = engine.scene();
@@ -136,7 +136,7 @@ TEST_F(Wheel, WithoutAVehicleControllerTheFrameReportsAnError) {
 }
 
 class CameraButton : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterHudComponents();
         Scene& s = engine.scene();

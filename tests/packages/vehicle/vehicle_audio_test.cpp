@@ -12,13 +12,13 @@ namespace {
 
 // A car that holds the speed the test gives it.
 class HeldSpeed : public VehicleController {
-public:
+  public:
     void Hold(float metresPerSecond) { speed_ = metresPerSecond; }
     void PhysicsStep() override {}
 };
 
 class Audio : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     SceneObject& car = engine.scene().CreateObject("Car");
     HeldSpeed& driver = car.AddComponent<HeldSpeed>();

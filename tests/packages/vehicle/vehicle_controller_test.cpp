@@ -102,7 +102,7 @@ TEST_F(VehicleDriving, ThePlayerSteersWithTheArrowsOrByTiltWhenAsked) {
     leanLeft.value = -1;
     engine.Frame(Time::physicsStep(), {right, leanLeft});
     Step(Frames(0.2f));
-    EXPECT_GT(keys.steeringAngle(), 20);  // the arrow key steers the keyboard car right
+    EXPECT_GT(keys.steeringAngle(), 20);   // the arrow key steers the keyboard car right
     EXPECT_LT(tilt.steeringAngle(), -20);  // the tilted device steers its car left, keys aside
     Input::Reset();
 }
@@ -272,17 +272,20 @@ TEST(VehicleWithoutPhysics, DrivesLevelsAndStopsOnItsOwnModel) {
 TEST(VehicleFields, SceneFieldsTuneTheSettingsAndLayOutTheFourWheels) {
     RegisterVehicleComponents();
     Engine engine;
-    const SceneFileResult r = LoadSceneText(engine.scene(), R"({"objects": [{"name": "Car", "components": [
+    const SceneFileResult r =
+        LoadSceneText(engine.scene(), R"({"objects": [{"name": "Car", "components": [
         {"type": "VehicleController", "fields": {"engineForce": 5000, "resetLift": 1, "wheelBase": 3,
          "trackWidth": 2, "wheelHeight": 0.25, "wheelRadius": 0.4, "wheelFriction": 1.1}}]}]})",
-                                            "car.scene.json");
+                      "car.scene.json");
     ASSERT_TRUE(r.ok) << r.error;
-    const VehicleSettings s = engine.scene().FindByName("Car")->GetComponent<VehicleController>()->Settings();
+    const VehicleSettings s =
+        engine.scene().FindByName("Car")->GetComponent<VehicleController>()->Settings();
     EXPECT_EQ(s.engineForce, 5000);
     EXPECT_EQ(s.resetLift, 1);
     EXPECT_EQ(s.brakeForce, VehicleSettings{}.brakeForce);
     ASSERT_EQ(s.wheels.size(), 4u);
-    const Vector3 corners[4] = {{-1, 0.25f, 1.5f}, {1, 0.25f, 1.5f}, {-1, 0.25f, -1.5f}, {1, 0.25f, -1.5f}};
+    const Vector3 corners[4] = {
+        {-1, 0.25f, 1.5f}, {1, 0.25f, 1.5f}, {-1, 0.25f, -1.5f}, {1, 0.25f, -1.5f}};
     for (std::size_t i = 0; i < 4; ++i) {
         const WheelSettings& w = s.wheels[i];
         EXPECT_TRUE(ApproxEqual(w.position, corners[i])) << i;

@@ -15,7 +15,7 @@ void ExpectNear(Vector3 a, Vector3 b, const std::string& what) {
 }
 
 class Circuit : public ::testing::Test {
-protected:
+  protected:
     // A square of 100 m sides: (0,0) -> (0,100) -> (100,100) -> (100,0) -> back.
     void SetUp() override {
         route = &engine.scene().CreateObject("Route").AddComponent<WaypointCircuit>();

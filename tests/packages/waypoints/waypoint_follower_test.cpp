@@ -26,7 +26,7 @@ float DistanceToRoute(Vector3 p, const std::vector<Vector3>& corners) {
 }
 
 class Following : public Driving {
-protected:
+  protected:
     WaypointCircuit& Route(const std::vector<Vector3>& corners) {
         SceneObject& o = scene.CreateObject("Route");
         auto& c = o.AddComponent<WaypointCircuit>();

@@ -21,7 +21,8 @@ TEST_F(GlScreen, FogShowsTheFogColourAtTheFarPlane) {
 
     renderer_->Render(f);  // without fog: the wall's own colour
     Image clear = Screenshot("nofog");
-    EXPECT_TRUE(Near(AtScreenPoint(clear, far), Color::Red())) << Describe(AtScreenPoint(clear, far));
+    EXPECT_TRUE(Near(AtScreenPoint(clear, far), Color::Red()))
+        << Describe(AtScreenPoint(clear, far));
 
     struct Case {
         FogMode mode;
@@ -134,7 +135,7 @@ TEST_F(GlScreen, LightsSwitchOnAndOff) {
     f.lights[0].enabled = false;
     renderer_->Render(f);
     Color off = AtScreenPoint(Screenshot("light_off"), middle);
-    EXPECT_TRUE(Near(on, {0.6f, 0.6f, 0.6f, 1})) << Describe(on);   // 0.8 x (0.25 + 0.5)
+    EXPECT_TRUE(Near(on, {0.6f, 0.6f, 0.6f, 1})) << Describe(on);    // 0.8 x (0.25 + 0.5)
     EXPECT_TRUE(Near(off, {0.2f, 0.2f, 0.2f, 1})) << Describe(off);  // 0.8 x 0.25
     EXPECT_EQ(renderer_->lastStats().staticBatches, 1);
     renderer_->ForgetMesh(&quad);

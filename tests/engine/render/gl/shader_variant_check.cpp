@@ -32,9 +32,9 @@ TEST_F(GlScreen, DrawsNeedingDifferentShadersShareOneFrame) {
         bool pointLight;  // 1 m in front of the grey quad, reaching 2 m: adds 0.25 there
         Color grey;
     } cases[] = {
-        {"variants_sun", 0, false, {0.6f, 0.6f, 0.6f, 1}},         // 0.8 x (0.25 + 0.5)
-        {"variants_moved", 0.4f, false, {0.6f, 0.6f, 0.6f, 1}},    // every program sees the move
-        {"variants_point", -0.3f, true, {0.8f, 0.8f, 0.8f, 1}},    // 0.8 x (0.25 + 0.5 + 0.25)
+        {"variants_sun", 0, false, {0.6f, 0.6f, 0.6f, 1}},       // 0.8 x (0.25 + 0.5)
+        {"variants_moved", 0.4f, false, {0.6f, 0.6f, 0.6f, 1}},  // every program sees the move
+        {"variants_point", -0.3f, true, {0.8f, 0.8f, 0.8f, 1}},  // 0.8 x (0.25 + 0.5 + 0.25)
         {"variants_point_gone", 0.2f, false, {0.6f, 0.6f, 0.6f, 1}},
     };
     for (const Case& c : cases) {
