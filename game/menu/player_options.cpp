@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_mix.h"
 #include "engine/component_api.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/settings/settings_store.h"
 #include "game/hud/game_settings.h"
 
@@ -16,7 +17,8 @@ constexpr std::array kFields{
     PlayerOptionField{"Options.MusicVolume", 0, 100, &PlayerOptions::musicVolume},
     PlayerOptionField{"Options.EffectsVolume", 0, 100, &PlayerOptions::effectsVolume},
     PlayerOptionField{"Options.Fullscreen", 0, 1, &PlayerOptions::fullscreen},
-    PlayerOptionField{"Options.GraphicsQuality", 0, 1, &PlayerOptions::graphicsQuality},
+    // The renderer keeps the quality under its own key; the menu reads and writes the same one.
+    PlayerOptionField{Graphics::kQualityKey, 0, 1, &PlayerOptions::graphicsQuality},
     PlayerOptionField{"Options.Controls", 0, 1, &PlayerOptions::controls},
     PlayerOptionField{"Options.TiltSensitivity", 50, 200, &PlayerOptions::tiltSensitivity},
     PlayerOptionField{"Options.InvertSteering", 0, 1, &PlayerOptions::invertSteering},
@@ -51,6 +53,8 @@ void ApplyPlayerOptions(const PlayerOptions& o) {
     AudioMix::SetBusVolume(AudioBus::Music, o.musicVolume / 100.0f);
     AudioMix::SetBusVolume(AudioBus::Effects, o.effectsVolume / 100.0f);
     Screen::SetFullscreen(o.fullscreen != 0);
+    if (Graphics::Quality() != static_cast<GraphicsQuality>(o.graphicsQuality))
+        Graphics::SetQuality(static_cast<GraphicsQuality>(o.graphicsQuality));
     Input::SetSteeringOptions({o.tiltSensitivity / 100.0f, o.invertSteering != 0});
     if (GameSettings::Instance)
         GameSettings::Instance->controlsType =

@@ -1,6 +1,7 @@
 // The player's options from the menu's settings panel: volumes, fullscreen, graphics quality,
 // the on-screen control set, tilt sensitivity and inverted steering. Kept in the settings store
-// under "Options.*" so they survive restarts, and applied to the engine at once.
+// under "Options.*" (the quality under the renderer's "GraphicsQuality") so they survive
+// restarts, and applied to the engine at once.
 #pragma once
 
 #include <span>
@@ -33,8 +34,9 @@ std::span<const PlayerOptionField> PlayerOptionFields();
 PlayerOptions LoadPlayerOptions();
 // Writes the options that changed.
 void SavePlayerOptions(const PlayerOptions& options);
-// Volumes to the audio mix, fullscreen to the screen, steering to the input and the control set
-// to the surviving GameSettings when there is one; remembered for appliedPlayerOptions.
+// Volumes to the audio mix, fullscreen to the screen, the quality to the renderer, steering to
+// the input and the control set to the surviving GameSettings when there is one; remembered for
+// appliedPlayerOptions.
 void ApplyPlayerOptions(const PlayerOptions& options);
 // The options last applied (the defaults before the first apply).
 const PlayerOptions& appliedPlayerOptions();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_mix.h"
 #include "engine/gui/headless_gui.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/settings/settings_store.h"
 #include "game/controller/korvel_game.h"
 #include "game/menu/pause_menu.h"
@@ -108,6 +109,15 @@ TEST(PlayerOptionsStore, ValuesOutsideTheirRangeAreLimited) {
     EXPECT_EQ(o.tiltSensitivity, 200);
     EXPECT_EQ(o.musicVolume, 0);
     EXPECT_EQ(o.masterVolume, 100);  // absent: the default
+    // The quality reaches the renderer at once, under the renderer's own key.
+    PlayerOptions low;
+    low.graphicsQuality = 0;
+    SavePlayerOptions(low);
+    ApplyPlayerOptions(low);
+    EXPECT_EQ(Graphics::Quality(), GraphicsQuality::Low);
+    EXPECT_EQ(SettingsStore::GetInt(Graphics::kQualityKey, -1), 0);
+    ApplyPlayerOptions(PlayerOptions{});
+    EXPECT_EQ(Graphics::Quality(), GraphicsQuality::High);
     SettingsStore::SetFolder({});
 }
 
