@@ -55,7 +55,8 @@ TEST(CityScreenshot, TheAvenueShowsRoadMarkingsAndFacadesWithWindows) {
         fs::temp_directory_path() / ("korvel_city_" + std::to_string(::getpid()) + ".png");
     const std::string scene = std::string(KORVEL_CITY_DATA_DIR) + "/avenue_view.scene.json";
     const std::string command = std::string("\"") + KORVEL_EXE + "\" --scene \"" + scene +
-                                "\" --dt 0.0166667 --frames 150 --screenshot \"" + shot.string() + "\" 2>/dev/null";
+                                "\" --dt 0.0166667 --frames 150 --screenshot \"" + shot.string() +
+                                "\" 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const Image img = ReadImage(shot.string());
     fs::remove(shot);
