@@ -12,7 +12,7 @@ export KORVEL_DATA_DIR="$tmp/data"
 
 # name  scene  frames  timeline (or -)
 shots=(
-  "menu        menu         30   -"
+  "menu        menu         120  -"
   "select      collect      140  -"
   "collect     collect      520  assets/timelines/drive_shot.json"
   "fuel        fuel         420  assets/timelines/drive_shot.json"

@@ -286,7 +286,7 @@ def world(mode):
                                            position=[0, 0, [150, 320][i]] if i < 2 else [0, -50, 0])
                                        for i in range(10)])]
     if mode == "checkpoints":
-        items = [obj("Gates", [], [obj("Gate%d" % i, template="Track/Checkpoint", position=[0, 0, 60 + 75 * i])
+        items = [obj("Gates", [], [obj("Gate%d" % i, template="Track/CityCheckpoint", position=[-3, 0, 60 + 75 * i])
                                    for i in range(10)])]
     return obj("World", [], items, active=False)
 
