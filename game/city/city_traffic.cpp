@@ -1,10 +1,10 @@
 #include "game/city/city_traffic.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
+#include "game/city/circuit_distance.h"
 #include "packages/waypoints/waypoint_circuit.h"
 #include "world/waypoint_route.h"
 
@@ -21,9 +21,7 @@ void CityTraffic::EveryFrame() {
         const Vector3 at = near->placement().position();
         auto distance = [&at](SceneObject* o) {
             const auto* c = o->GetComponent<WaypointCircuit>();
-            if (!c) return std::numeric_limits<float>::max();
-            const Vector3 p = c->GetRoutePosition(c->NearestDistance(at));
-            return std::hypot(p.x - at.x, p.z - at.z);
+            return c ? HorizontalDistanceTo(*c, at) : std::numeric_limits<float>::max();
         };
         std::stable_sort(order.begin(), order.end(),
                          [&](SceneObject* a, SceneObject* b) { return distance(a) < distance(b); });

@@ -1,17 +1,13 @@
 #include "game/city/place_along_circuit.h"
 
-#include <cmath>
 #include <limits>
 
+#include "game/city/circuit_distance.h"
 #include "packages/waypoints/waypoint_circuit.h"
 
 namespace korvel {
 
 namespace {
-
-float HorizontalDistance(Vector3 a, Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // The circuit passing closest to `at` among those long enough; null when none is.
 WaypointCircuit* Closest(const SceneObject& holder, Vector3 at, float minLength) {
@@ -20,7 +16,7 @@ WaypointCircuit* Closest(const SceneObject& holder, Vector3 at, float minLength)
     for (SceneObject* child : holder.children()) {
         auto* c = child->GetComponent<WaypointCircuit>();
         if (!c || c->Length() < minLength) continue;
-        const float d = HorizontalDistance(c->GetRoutePosition(c->NearestDistance(at)), at);
+        const float d = HorizontalDistanceTo(*c, at);
         if (d < bestDistance) bestDistance = d, best = c;
     }
     return best;
