@@ -62,6 +62,7 @@ void TesmoDesigner::GuiPass() {
             quitMenu = false;
     }
     if (gui.Button(helpButtonRect, "Help")) help = !help;
+    DrawRestoreOffer();
     if (help) {
         // A dark backing so the white lines read over a light sky.
         float width = 0, height = Gui::kFlowOrigin.y;
@@ -117,16 +118,21 @@ void TesmoDesigner::GuiPass() {
             showGridProgress = false;
         }
         if (graph) graph->ClearGraph();
+        CommitStep();
     }
     // Beyond the column's documented controls: a way for the user to ask for the terrain fit
     // that the per-frame pass performs on request.
     if (gui.Button(kFitTerrainRect, "Fit Terrain")) updateTerrain = true;
+    DrawFilePanel();
     if (counting) {
         gui.SetTint(Color{1, 0, 0, 1});
         gui.Label(Rect(10, 30, x, y), logs);
     }
     if (curCell) {
-        if (gui.Button(regenerateCell, "Regenerate")) curCell->UpdateCell();
+        if (gui.Button(regenerateCell, "Regenerate")) {
+            curCell->UpdateCell();
+            CommitStep();
+        }
         gui.Label(cellBuildType, buildType);
         gui.Toggle(Rect(10, 270, 80, 30), downtownToggle, "Downtown");
         gui.Toggle(Rect(10, 300, 80, 30), industrialToggle, "Industrial");

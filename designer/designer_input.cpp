@@ -74,6 +74,7 @@ void TesmoDesigner::EveryFrame() {
         curCell->buildingType = r.buildingType;
         buildType = r.label;
         curCell->UpdateCell();
+        CommitStep();
     }
     if (Input::GetKeyDown(Key::Escape) && !quitMenu) quitMenu = true;
     if (curRoad) DragControlPoint();
@@ -99,6 +100,7 @@ void TesmoDesigner::EveryFrame() {
         }
     }
     if (Input::GetKeyDown(Key::R)) ResetCar();
+    FileKeys();
     if (updateTerrain) {
         UpdateTerrainToAllPaths();
         updateTerrain = false;
@@ -139,6 +141,7 @@ void TesmoDesigner::DragControlPoint() {
         }
         selectedPoint = nullptr;
         if (graph && !graph->cells.empty()) graph->UpdateRoadCell(road);
+        CommitStep();
     }
 }
 
@@ -163,6 +166,7 @@ void TesmoDesigner::RoadModeInput() {
             if (curRoad) DeselectRoad();
             graph->DestroyRoad(hit->collider->object().name());
             UpdateSideWalk();
+            CommitStep();
         }
     }
     hit = Pick(roadMask2);
@@ -192,6 +196,7 @@ void TesmoDesigner::NodeModeInput() {
             }
             if (!curData) {
                 NewCurNode(*newNode);
+                CommitStep();
                 return;
             }
             if (!g.ConnectNodes(*curData, *newNode, roadWidth, roadSegmentLength, flattenAmount)) {
@@ -217,6 +222,7 @@ void TesmoDesigner::NodeModeInput() {
             connected = true;
         }
         if (connected && g.masterGraph.Count() >= 3) UpdateSideWalk();
+        if (connected) CommitStep();
         return;
     }
     if (!Input::GetMouseButtonDown(0)) return;
@@ -230,6 +236,7 @@ void TesmoDesigner::NodeModeInput() {
             g.DestroyMasterNode(*picked);
             curData = nullptr;
             UpdateSideWalk();
+            CommitStep();
         } else if (curData && curData->name == picked->name) {
             curData->ChangeMaterial(nodeMaterial.get());
             curData = nullptr;
@@ -238,8 +245,12 @@ void TesmoDesigner::NodeModeInput() {
         }
         return;
     }
-    if (curData && !ControlHeld() && !g.MovedNode(curData, hit->point))
-        Refuse("Could Not Move Node New Position Conflicts Graph");
+    if (curData && !ControlHeld()) {
+        if (g.MovedNode(curData, hit->point))
+            CommitStep();
+        else
+            Refuse("Could Not Move Node New Position Conflicts Graph");
+    }
 }
 
 void TesmoDesigner::UpdateHover() {

@@ -89,6 +89,7 @@ Sequence TesmoDesigner::CreateGridCity() {
     gridProgress = GridProgress(total, remaining);
     showGridProgress = false;
     gridRunning_ = false;
+    CommitStep();  // the whole grid is one step
 }
 
 }  // namespace korvel

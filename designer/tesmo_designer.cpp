@@ -74,9 +74,16 @@ void TesmoDesigner::BeforeFirstFrame() {
     UpdateNodeScales();
     if (cellCanvas) cellCanvas->SetActive(false);
     ChangeState(UserState::Node);
+    StartFiles();
 }
 
 void TesmoDesigner::OnQuit() {
+    QuitFiles();
+    // A design opened with its own terrain changed the terrain's shape: the start-up one first.
+    if (terr && startTerrain_.present &&
+        (terr->resolution != startTerrain_.resolution || terr->size != startTerrain_.size ||
+         terr->object().placement().position() != startTerrain_.origin))
+        ShapeTerrain(startTerrain_);
     if (terr && !originalHeights.empty()) terr->SetHeights(0, 0, originalHeights);
 }
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
 
 #include "designer/tesmo_designer.h"
 #include "engine/component_api.h"
@@ -51,6 +55,11 @@ class DesignerFixture : public ::testing::Test {
         designer->terr = terrain;
         designer->nodeScale = 10;
         designer->spacing = 100;
+        // Saves and autosaves go to a folder of the test's own.
+        designFolder = std::filesystem::temp_directory_path() /
+                       ("korvel-designs-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        designer->designFolder = designFolder.string();
         // Bodies join the physics world at its first step (0.02 s).
         Frames(3);
     }
@@ -58,6 +67,8 @@ class DesignerFixture : public ::testing::Test {
         Layers::ResetNames();
         Resources::Clear();
         Input::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(designFolder, ec);
     }
 
     void Frame(std::vector<InputEvent> events = {}) { engine.Frame(1.0f / 60, events); }
@@ -112,6 +123,7 @@ class DesignerFixture : public ::testing::Test {
     SceneObject* car = nullptr;
     Camera* camera = nullptr;
     TesmoDesigner* designer = nullptr;
+    std::filesystem::path designFolder;
 };
 
 }  // namespace korvel::testing

@@ -1,0 +1,149 @@
+#include "roadgraph/city/graph_design.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "roadgraph/city/tesmo_cell.h"
+#include "roadgraph/tesmo_graph.h"
+
+namespace korvel {
+
+namespace {
+
+// The straight road ConnectNodes lays between its two nodes.
+List<Vector3> StraightRoad(Vector3 a, Vector3 b) {
+    const Vector3 m = (a + b) * 0.5f;
+    return {a, (a + m) * 0.5f, (m + b) * 0.5f, b};
+}
+
+// The number of a name "V" + number, or -1.
+int NodeNumber(const std::string& name) {
+    if (name.size() < 2 || name[0] != 'V') return -1;
+    int number = -1;
+    const char* end = name.data() + name.size();
+    const auto [ptr, ec] = std::from_chars(name.data() + 1, end, number);
+    return ec == std::errc() && ptr == end && number >= 0 ? number : -1;
+}
+
+std::vector<std::string> Names(const List<Ref<TesmoNode>>& nodes) {
+    std::vector<std::string> names;
+    for (const Ref<TesmoNode>& n : nodes)
+        if (n) names.push_back(n->name);
+    return names;
+}
+
+}  // namespace
+
+CityDesign DesignFromGraph(const TesmoGraph& graph) {
+    CityDesign d;
+    d.nodeCount = graph.nodeCount;
+    for (const Ref<TesmoNode>& n : graph.masterGraph)
+        if (n) d.nodes.push_back({n->name, n->position, Names(n->adjacentNodes)});
+    bool first = true;
+    for (const TesmoEdge& e : graph.graphEdges) {
+        const SceneObject* object = graph.FindRoad(e.name);
+        const TesmoRoad* road = object ? object->GetComponent<TesmoRoad>() : nullptr;
+        if (!road || !road->srtNode || !road->dstNode) continue;
+        DesignRoad r{road->srtNode->name, road->dstNode->name, road->roadWidth, {}};
+        if (road->cpPoints != StraightRoad(road->srtNode->position, road->dstNode->position))
+            r.controlPoints.assign(road->cpPoints.begin(), road->cpPoints.end());
+        d.roads.push_back(std::move(r));
+        if (first) {
+            d.generation.roadSegmentLength = road->roadSegmentLength;
+            d.generation.flattenAmount = road->flattenAmount;
+            first = false;
+        }
+    }
+    for (const Ref<GraphCell>& c : graph.cells) {
+        const auto* cell = dynamic_cast<const TesmoCell*>(c.get());
+        if (!cell) continue;
+        d.cells.push_back({Names(cell->cycleNodes), cell->Parameters(), cell->lotsUseRoadHeight});
+    }
+    d.generation.lotDeviance = graph.lotDeviance;
+    d.generation.edgeOffset = graph.edgeOffset;
+    d.generation.useStopSigns = graph.useStopSigns;
+    return d;
+}
+
+bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
+                            std::string& error) {
+    g.ClearGraph();
+    g.lotDeviance = d.generation.lotDeviance;
+    g.edgeOffset = d.generation.edgeOffset;
+    g.useStopSigns = d.generation.useStopSigns;
+    std::unordered_map<std::string, Ref<TesmoNode>> made;
+    std::unordered_set<std::string> taken;  // the graph's node names so far
+    int next = 0;
+    for (std::size_t i = 0; i < d.nodes.size(); ++i) {
+        const DesignNode& n = d.nodes[i];
+        const int number = NodeNumber(n.name);
+        if (number >= 0) g.nodeCount = number;
+        if (number >= 0 && taken.count("V" + std::to_string(number))) g.nodeCount = next;
+        Ref<TesmoNode> node = g.NewMasterNode(n.position, nodeScale);
+        if (!node || !taken.insert(node->name).second) {
+            error = "/nodes/" + std::to_string(i) + ": the road graph refused the node";
+            return false;
+        }
+        next = std::max(next, g.nodeCount);
+        made.emplace(n.name, node);
+    }
+    g.nodeCount = std::max(next, d.nodeCount);
+    for (std::size_t i = 0; i < d.roads.size(); ++i) {
+        const DesignRoad& r = d.roads[i];
+        auto a = made.find(r.a), b = made.find(r.b);
+        if (a == made.end() || b == made.end() || !a->second || !b->second ||
+            !g.ConnectNodes(*a->second, *b->second, r.width, d.generation.roadSegmentLength,
+                            d.generation.flattenAmount)) {
+            error = "/roads/" + std::to_string(i) + ": the road graph refused the road " + r.a +
+                    " - " + r.b;
+            return false;
+        }
+        if (r.controlPoints.empty() || g.roads.empty()) continue;
+        if (auto* road = g.roads.back() ? g.roads.back()->GetComponent<TesmoRoad>() : nullptr) {
+            List<Vector3> points(r.controlPoints.begin(), r.controlPoints.end());
+            // The ends stay at the nodes.
+            points.front() = a->second->position;
+            points.back() = b->second->position;
+            road->ReplotRoad(std::move(points));
+            road->UpdateRoadNodes();
+        }
+    }
+    // The neighbour order as recorded, where it lists the same neighbours.
+    for (const DesignNode& n : d.nodes) {
+        TesmoNode& node = *made.at(n.name);
+        std::vector<std::string> have = Names(node.adjacentNodes), want = n.neighbours;
+        std::sort(have.begin(), have.end());
+        std::sort(want.begin(), want.end());
+        if (want.empty() || have != want) continue;
+        List<Ref<TesmoNode>> ordered;
+        for (const std::string& name : n.neighbours) ordered.push_back(made.at(name));
+        node.adjacentNodes = std::move(ordered);
+    }
+    if (g.masterGraph.Count() < 3) return true;
+    List<NodeCycle> cycles = g.FindCycles();
+    if (cycles.empty()) return true;
+    // Cell entries name the design's nodes, which differ from the graph's only where a design
+    // name was not "V" + number.
+    std::unordered_map<const TesmoNode*, std::string> designName;
+    for (const auto& [name, node] : made) designName.emplace(node.get(), name);
+    g.prepareCell = [&d, &designName](GraphCell& cell) {
+        auto* tesmo = dynamic_cast<TesmoCell*>(&cell);
+        if (!tesmo) return;
+        std::vector<std::string> names;
+        for (const Ref<TesmoNode>& n : cell.cycleNodes)
+            if (n) {
+                auto it = designName.find(n.get());
+                names.push_back(it == designName.end() ? n->name : it->second);
+            }
+        const DesignCell* entry = FindDesignCell(d, names);
+        tesmo->SetParameters(entry ? entry->parameters : d.cellDefaults);
+        tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : false;
+    };
+    g.UpdateCells(cycles);
+    g.prepareCell = nullptr;
+    return true;
+}
+
+}  // namespace korvel
