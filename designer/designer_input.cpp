@@ -34,6 +34,14 @@ constexpr BuildTypeRequest kBuildTypeRequests[] = {
     {&TesmoDesigner::residentialToggle, 2, "BuildingType: Residential"},
 };
 
+bool SameParameters(const CellParameters& a, const CellParameters& b) {
+    return a.buildingType == b.buildingType && a.growthRate == b.growthRate &&
+           a.roadWidth == b.roadWidth && a.seedValue == b.seedValue && a.minDegree == b.minDegree &&
+           a.maxDegree == b.maxDegree && a.minSegmentSize == b.minSegmentSize &&
+           a.maxSegmentSize == b.maxSegmentSize && a.snapSize == b.snapSize &&
+           a.connectivity == b.connectivity;
+}
+
 }  // namespace
 
 std::optional<RayHit> TesmoDesigner::Pick(LayerMask mask) const {
@@ -275,6 +283,7 @@ void TesmoDesigner::AfterUpdate() {
         minSegmentSize = std::max(minSegmentSize, roadWidth);
         maxSegmentSize = std::max(maxSegmentSize, minSegmentSize);
         TesmoCell& c = *curCell;
+        const CellParameters before = c.Parameters();
         c.growthRate = growthRate;
         c.roadWidth = roadWidth;
         c.minDegree = minDegree;
@@ -284,6 +293,8 @@ void TesmoDesigner::AfterUpdate() {
         c.snapSize = snapSize;
         c.seedValue = seedValue;
         c.connectivity = connectivity;
+        // New parameters are an edit of the cell, undone on their own.
+        if (!SameParameters(before, c.Parameters())) CommitStep();
     } else if (state == UserState::Node && curRoadWidth != roadWidth) {
         curRoadWidth = roadWidth;
     }

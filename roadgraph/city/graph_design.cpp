@@ -103,9 +103,12 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
         if (r.controlPoints.empty() || g.roads.empty()) continue;
         if (auto* road = g.roads.back() ? g.roads.back()->GetComponent<TesmoRoad>() : nullptr) {
             List<Vector3> points(r.controlPoints.begin(), r.controlPoints.end());
-            // The ends stay at the nodes.
-            points.front() = a->second->position;
-            points.back() = b->second->position;
+            // The ends stay at the nodes, whichever way round the points run (a moved node's
+            // road runs from the moved node).
+            const Vector3 pa = a->second->position, pb = b->second->position;
+            const bool fromA = Distance(points.front(), pa) <= Distance(points.front(), pb);
+            points.front() = fromA ? pa : pb;
+            points.back() = fromA ? pb : pa;
             road->ReplotRoad(std::move(points));
             road->UpdateRoadNodes();
         }

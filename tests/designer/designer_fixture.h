@@ -22,7 +22,10 @@ namespace korvel::testing {
 
 class DesignerFixture : public ::testing::Test {
   protected:
-    explicit DesignerFixture(Vector3 terrainSize = {1000, 100, 1000}) {
+    // Saves and autosaves go to `folder`; none: a folder of the test's own, removed after it.
+    explicit DesignerFixture(Vector3 terrainSize = {1000, 100, 1000},
+                             std::filesystem::path folder = {})
+        : designFolder(std::move(folder)), ownFolder_(designFolder.empty()) {
         Layers::SetName(8, "Terrain");
         Layers::SetName(9, "Cell");
         Layers::SetName(10, "Road");
@@ -55,10 +58,10 @@ class DesignerFixture : public ::testing::Test {
         designer->terr = terrain;
         designer->nodeScale = 10;
         designer->spacing = 100;
-        // Saves and autosaves go to a folder of the test's own.
-        designFolder = std::filesystem::temp_directory_path() /
-                       ("korvel-designs-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        if (ownFolder_)
+            designFolder = std::filesystem::temp_directory_path() /
+                           ("korvel-designs-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         designer->designFolder = designFolder.string();
         // Bodies join the physics world at its first step (0.02 s).
         Frames(3);
@@ -68,7 +71,7 @@ class DesignerFixture : public ::testing::Test {
         Resources::Clear();
         Input::Reset();
         std::error_code ec;
-        std::filesystem::remove_all(designFolder, ec);
+        if (ownFolder_) std::filesystem::remove_all(designFolder, ec);
     }
 
     void Frame(std::vector<InputEvent> events = {}) { engine.Frame(1.0f / 60, events); }
@@ -124,6 +127,9 @@ class DesignerFixture : public ::testing::Test {
     Camera* camera = nullptr;
     TesmoDesigner* designer = nullptr;
     std::filesystem::path designFolder;
+
+  private:
+    bool ownFolder_ = true;
 };
 
 }  // namespace korvel::testing
