@@ -8,6 +8,7 @@
 #include "designer/tesmo_designer.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "roadgraph/city/city_terrain.h"
 #include "roadgraph/city/graph_design.h"
 #include "roadgraph/city/tesmo_cell.h"
@@ -101,6 +102,21 @@ void TesmoDesigner::Autosave() {
 void TesmoDesigner::CommitStep() {
     if (!graph || gridRunning_) return;
     if (history_.Record(CurrentDesign(false))) Autosave();
+}
+
+void TesmoDesigner::FrameDesign() {
+    if (!designCam || !graph || graph->masterGraph.empty()) return;
+    Vector3 lo = graph->masterGraph.front()->position, hi = lo;
+    for (const Ref<TesmoNode>& n : graph->masterGraph) {
+        lo = Min(lo, n->position);
+        hi = Max(hi, n->position);
+    }
+    const Vector3 middle = (lo + hi) * 0.5f;
+    Placement& p = designCam->object().placement();
+    const Vector3 forward = p.forward(), from = p.position();
+    if (forward.y > -0.05f || from.y <= middle.y) return;  // not looking down on it
+    const Vector3 seen = from + forward * ((from.y - middle.y) / -forward.y);
+    p.SetPosition(from + Vector3(middle.x - seen.x, 0, middle.z - seen.z));
 }
 
 void TesmoDesigner::ReleaseSelections() {
@@ -206,6 +222,7 @@ bool TesmoDesigner::LoadChecked(const CityDesignResult& read, const std::string&
     }
     history_.Reset(CurrentDesign(false));
     Autosave();
+    FrameDesign();
     Notice("Loaded " + fs::path(file).filename().string());
     return true;
 }

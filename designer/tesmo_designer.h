@@ -258,6 +258,8 @@ class TesmoDesigner : public Component {
     void ReleaseSelections();
     void Autosave();
     void Notice(const std::string& message);
+    // The design camera moved sideways so the middle of the network is in the middle of the view.
+    void FrameDesign();
     DesignTerrain TerrainNow() const;
     // Start-up: the history's first state and the restore offer; quit: the last autosave.
     void StartFiles();
