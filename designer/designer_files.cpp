@@ -166,6 +166,14 @@ bool TesmoDesigner::ApplyDesign(const CityDesign& design, std::string& error) {
 }
 
 bool TesmoDesigner::UndoStep() {
+    // A grid city still being laid is no step yet: undoing it goes back to before it began.
+    if (gridRunning_) {
+        std::string error;
+        const CityDesign before = history_.current();
+        if (ApplyDesign(before, error)) return true;
+        ShowLogs("Cannot undo: " + error);
+        return false;
+    }
     const CityDesign* state = history_.Undo();
     if (!state) {
         Notice("Nothing to undo");
@@ -181,6 +189,7 @@ bool TesmoDesigner::UndoStep() {
 }
 
 bool TesmoDesigner::RedoStep() {
+    if (gridRunning_) return false;
     const CityDesign* state = history_.Redo();
     if (!state) {
         Notice("Nothing to redo");

@@ -56,9 +56,10 @@ void TesmoDesigner::GuiPass() {
     const float w2 = static_cast<float>(static_cast<int>(screen.x) / 2);
     const float h2 = static_cast<float>(static_cast<int>(screen.y) / 2);
     if (quitMenu) {
-        if (gui.Button(Rect(w2 - 25, h2, 50, 50), "Quit?"))
+        if (gui.Button(Rect(w2 - 25, h2, 50, 50), "Quit?")) {
+            QuitFiles();  // leaving the designer is a clean quit too
             Engine::Current().LoadScene(1);
-        else if (gui.Button(Rect(w2 - 25, h2 - 50, 50, 50), "Play?"))
+        } else if (gui.Button(Rect(w2 - 25, h2 - 50, 50, 50), "Play?"))
             quitMenu = false;
     }
     if (gui.Button(helpButtonRect, "Help")) help = !help;

@@ -138,6 +138,24 @@ TEST_F(DesignerHistory, TheGridCityIsOneStep) {
     EXPECT_GE(graph->cells.Count(), 1);
 }
 
+TEST_F(DesignerHistory, UndoWhileTheGridCityIsLaidStopsItAndGoesBackToBeforeIt) {
+    Click(1, 900, 900);
+    Click(0, 900, 900);  // released
+    ControlClick(900, 900);
+    ASSERT_TRUE(graph->masterGraph.empty());
+    ASSERT_EQ(designer->history().undoCount(), 2u);
+    const std::string before = Now();
+    ClickScreen(0, GuiPoint(60, 255));
+    Frames(20);
+    ASSERT_TRUE(designer->showGridProgress);
+    ControlKey(Key::Z);
+    EXPECT_FALSE(designer->showGridProgress);
+    EXPECT_EQ(FingerprintDifference(Now(), before), "");
+    Frames(5);
+    EXPECT_TRUE(graph->masterGraph.empty());
+    EXPECT_EQ(designer->history().undoCount(), 2u);
+}
+
 TEST_F(DesignerHistory, NothingToUndoChangesNothing) {
     const std::string before = Now();
     ControlKey(Key::Z);
