@@ -23,20 +23,20 @@ bool DesignHistory::Record(CityDesign state) {
     return true;
 }
 
-const CityDesign* DesignHistory::Undo() {
-    if (undo_.empty()) return nullptr;
-    redo_.push_back(std::move(current_));
-    current_ = std::move(undo_.back());
-    undo_.pop_back();
+const CityDesign* DesignHistory::Step(std::vector<State>& from, std::vector<State>& to) {
+    if (from.empty()) return nullptr;
+    to.push_back(std::move(current_));
+    current_ = std::move(from.back());
+    from.pop_back();
     return &current_.design;
 }
 
+const CityDesign* DesignHistory::Undo() {
+    return Step(undo_, redo_);
+}
+
 const CityDesign* DesignHistory::Redo() {
-    if (redo_.empty()) return nullptr;
-    undo_.push_back(std::move(current_));
-    current_ = std::move(redo_.back());
-    redo_.pop_back();
-    return &current_.design;
+    return Step(redo_, undo_);
 }
 
 }  // namespace korvel

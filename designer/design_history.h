@@ -34,6 +34,8 @@ class DesignHistory {
         std::string text;  // the design's file text, to tell states apart
     };
     static State Make(CityDesign design);
+    // The last state of `from` becomes the current one, the current one goes to `to`.
+    const CityDesign* Step(std::vector<State>& from, std::vector<State>& to);
 
     State current_ = Make({});
     std::vector<State> undo_, redo_;

@@ -174,34 +174,28 @@ bool TesmoDesigner::UndoStep() {
         ShowLogs("Cannot undo: " + error);
         return false;
     }
-    const CityDesign* state = history_.Undo();
-    if (!state) {
-        Notice("Nothing to undo");
-        return false;
-    }
-    std::string error;
-    if (!ApplyDesign(*state, error)) {
-        history_.Redo();
-        ShowLogs("Cannot undo: " + error);
-        return false;
-    }
-    return true;
+    return MoveInHistory(true);
 }
 
 bool TesmoDesigner::RedoStep() {
-    if (gridRunning_) return false;
-    const CityDesign* state = history_.Redo();
+    return !gridRunning_ && MoveInHistory(false);
+}
+
+bool TesmoDesigner::MoveInHistory(bool back) {
+    const CityDesign* state = back ? history_.Undo() : history_.Redo();
     if (!state) {
-        Notice("Nothing to redo");
+        Notice(back ? "Nothing to undo" : "Nothing to redo");
         return false;
     }
     std::string error;
-    if (!ApplyDesign(*state, error)) {
+    if (ApplyDesign(*state, error)) return true;
+    // The step stays where it was.
+    if (back)
+        history_.Redo();
+    else
         history_.Undo();
-        ShowLogs("Cannot redo: " + error);
-        return false;
-    }
-    return true;
+    ShowLogs(std::string(back ? "Cannot undo: " : "Cannot redo: ") + error);
+    return false;
 }
 
 bool TesmoDesigner::SaveDesign() {

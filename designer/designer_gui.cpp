@@ -106,18 +106,8 @@ void TesmoDesigner::GuiPass() {
     if (graph && graph->masterGraph.empty() && !gridRunning_ && gui.Button(gridButton, "Grid City"))
         StartSequence(CreateGridCity(), "CreateGridCity");
     if (gui.Button(clearCellsRect, "Clear Graph")) {
-        if (curData) {
-            curData->ChangeMaterial(nodeMaterial.get());
-            curData = nullptr;
-        }
-        DeselectRoad();
-        ReleaseCurCell();
-        // A running grid city would go on connecting destroyed nodes: stop it first.
-        if (gridRunning_) {
-            StopSequence("CreateGridCity");
-            gridRunning_ = false;
-            showGridProgress = false;
-        }
+        // A running grid city would go on connecting destroyed nodes: it stops first.
+        ReleaseSelections();
         if (graph) graph->ClearGraph();
         CommitStep();
     }

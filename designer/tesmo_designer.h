@@ -255,7 +255,10 @@ class TesmoDesigner : public Component {
     bool ApplyDesign(const CityDesign& design, std::string& error);
     bool LoadChecked(const CityDesignResult& read, const std::string& file);
     void ShapeTerrain(const DesignTerrain& terrain);
+    // No current node, road or cell, and a running grid city stopped.
     void ReleaseSelections();
+    // One step back (undo) or forward (redo) in the history.
+    bool MoveInHistory(bool back);
     void Autosave();
     void Notice(const std::string& message);
     // The design camera moved sideways so the middle of the network is in the middle of the view.

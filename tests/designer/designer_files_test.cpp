@@ -32,10 +32,6 @@ class DesignerFiles : public DesignerFixture {
         ASSERT_NE(b, nullptr) << text;
         ClickScreen(0, GuiPoint(b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height / 2));
     }
-    void ControlKey(Key key) {
-        Frame({KeyEvent(Key::LeftControl, true), KeyEvent(key, true)});
-        Frame({KeyEvent(key, false), KeyEvent(Key::LeftControl, false)});
-    }
     // Two blocks side by side, one of them Residential, and a bump in the terrain.
     void Design() {
         Click(1, 200, 200);

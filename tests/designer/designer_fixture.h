@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 
 #include "designer/tesmo_designer.h"
 #include "engine/component_api.h"
@@ -107,6 +108,52 @@ class DesignerFixture : public ::testing::Test {
     void ControlClick(float x, float z) {
         ClickScreen(0, ScreenOf({x, 0, z}), {KeyEvent(Key::LeftControl, true)});
         Frame({KeyEvent(Key::LeftControl, false)});
+    }
+    // Control held with the key: the designer's shortcuts.
+    void ControlKey(Key key) {
+        Frame({KeyEvent(Key::LeftControl, true), KeyEvent(key, true)});
+        Frame({KeyEvent(key, false), KeyEvent(Key::LeftControl, false)});
+    }
+    // One of eight random edits of the network by mouse (0..7): right clicks on the ground
+    // (0, 1) and on an existing node (2, closes loops), left clicks (3, 4), a Control click
+    // (5), a change of mode (6) and a right-button drag (7). Ground points lie within 50..950.
+    void RandomEdit(std::mt19937& random, int kind) {
+        auto coordinate = [&] { return std::uniform_real_distribution<float>(50, 950)(random); };
+        switch (kind) {
+            case 0:
+            case 1:
+                Click(1, coordinate(), coordinate());
+                break;
+            case 2:
+                if (!graph->masterGraph.empty()) {
+                    const int i = std::uniform_int_distribution<int>(
+                        0, graph->masterGraph.Count() - 1)(random);
+                    const Vector3 p = graph->masterGraph[i]->position;
+                    Click(1, p.x + 1, p.z);
+                }
+                break;
+            case 3:
+            case 4:
+                Click(0, coordinate(), coordinate());
+                break;
+            case 5:
+                ControlClick(coordinate(), coordinate());
+                break;
+            case 6: {
+                const UserState modes[] = {UserState::Node, UserState::Road, UserState::Cell};
+                designer->ChangeState(modes[std::uniform_int_distribution<int>(0, 2)(random)]);
+                break;
+            }
+            default: {
+                const Vector2 from = ScreenOf({coordinate(), 0, coordinate()});
+                const Vector2 to = ScreenOf({coordinate(), 0, coordinate()});
+                Frame({Mouse(InputEvent::Type::MouseMove, -1, from)});
+                Frame({Mouse(InputEvent::Type::MouseDown, 1, from)});
+                Frame({Mouse(InputEvent::Type::MouseMove, -1, to)});
+                Frame({Mouse(InputEvent::Type::MouseUp, 1, to)});
+                break;
+            }
+        }
     }
     void PressKey(Key key) {
         Frame({KeyEvent(key, true)});

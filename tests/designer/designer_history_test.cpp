@@ -14,10 +14,6 @@ namespace {
 class DesignerHistory : public DesignerFixture {
   protected:
     std::string Now() const { return GraphFingerprint(*graph); }
-    void ControlKey(Key key) {
-        Frame({KeyEvent(Key::LeftControl, true), KeyEvent(key, true)});
-        Frame({KeyEvent(key, false), KeyEvent(Key::LeftControl, false)});
-    }
     // The block 200..500 x 200..500, V0 to V3 counter-clockwise from the corner.
     void Block() {
         Click(1, 200, 200);
@@ -169,8 +165,6 @@ TEST_F(DesignerHistory, NothingToUndoChangesNothing) {
 // no step leaves the network as it was.
 TEST_F(DesignerHistory, RandomEditsUndosAndRedosFollowTheModel) {
     std::mt19937 random(11);
-    auto coordinate = [&] { return std::uniform_real_distribution<float>(50, 950)(random); };
-    const UserState modes[] = {UserState::Node, UserState::Road, UserState::Cell};
     std::vector<std::string> past, future;
     std::string now = Now();
     int undos = 0, redos = 0, edits = 0;
@@ -193,39 +187,7 @@ TEST_F(DesignerHistory, RandomEditsUndosAndRedosFollowTheModel) {
             continue;
         }
         const std::size_t steps = designer->history().undoCount();
-        switch (action) {
-            case 0:
-            case 1:
-                Click(1, coordinate(), coordinate());
-                break;
-            case 2:
-                if (!graph->masterGraph.empty()) {  // closes loops
-                    const int i = std::uniform_int_distribution<int>(
-                        0, graph->masterGraph.Count() - 1)(random);
-                    const Vector3 p = graph->masterGraph[i]->position;
-                    Click(1, p.x + 1, p.z);
-                }
-                break;
-            case 3:
-            case 4:
-                Click(0, coordinate(), coordinate());
-                break;
-            case 5:
-                ControlClick(coordinate(), coordinate());
-                break;
-            case 6:
-                designer->ChangeState(modes[std::uniform_int_distribution<int>(0, 2)(random)]);
-                break;
-            default: {
-                const Vector2 from = ScreenOf({coordinate(), 0, coordinate()});
-                const Vector2 to = ScreenOf({coordinate(), 0, coordinate()});
-                Frame({Mouse(InputEvent::Type::MouseMove, -1, from)});
-                Frame({Mouse(InputEvent::Type::MouseDown, 1, from)});
-                Frame({Mouse(InputEvent::Type::MouseMove, -1, to)});
-                Frame({Mouse(InputEvent::Type::MouseUp, 1, to)});
-                break;
-            }
-        }
+        RandomEdit(random, action);
         if (designer->history().undoCount() == steps + 1) {
             past.push_back(now);
             future.clear();
