@@ -34,11 +34,7 @@ class DesignerFiles : public DesignerFixture {
     }
     // Two blocks side by side, one of them Residential, and a bump in the terrain.
     void Design() {
-        Click(1, 200, 200);
-        Click(1, 500, 200);
-        Click(1, 500, 500);
-        Click(1, 200, 500);
-        Click(1, 200, 200);
+        Block();
         Click(0, 200, 500);  // the current node released
         Click(1, 800, 200);
         Click(1, 500, 200);  // V4 stays current

@@ -109,6 +109,16 @@ class DesignerFixture : public ::testing::Test {
         ClickScreen(0, ScreenOf({x, 0, z}), {KeyEvent(Key::LeftControl, true)});
         Frame({KeyEvent(Key::LeftControl, false)});
     }
+    // The block 200..500 x 200..500 by right clicks, V0 to V3 counter-clockwise from the
+    // corner; V3 stays the current node.
+    void Block() {
+        Click(1, 200, 200);
+        Click(1, 500, 200);
+        Click(1, 500, 500);
+        Click(1, 200, 500);
+        Click(1, 200, 200);
+        ASSERT_EQ(graph->cells.Count(), 1);
+    }
     // Control held with the key: the designer's shortcuts.
     void ControlKey(Key key) {
         Frame({KeyEvent(Key::LeftControl, true), KeyEvent(key, true)});

@@ -14,15 +14,6 @@ namespace {
 class DesignerHistory : public DesignerFixture {
   protected:
     std::string Now() const { return GraphFingerprint(*graph); }
-    // The block 200..500 x 200..500, V0 to V3 counter-clockwise from the corner.
-    void Block() {
-        Click(1, 200, 200);
-        Click(1, 500, 200);
-        Click(1, 500, 500);
-        Click(1, 200, 500);
-        Click(1, 200, 200);
-        ASSERT_EQ(graph->cells.Count(), 1);
-    }
     // The edit is one step: undone it gives the network before, redone the one after.
     void ExpectOneUndoableStep(const std::function<void()>& edit) {
         const std::string before = Now();
