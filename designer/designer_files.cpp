@@ -88,6 +88,7 @@ void TesmoDesigner::QuitFiles() {
 void TesmoDesigner::Notice(const std::string& message) {
     Log::Info(message);
     logHistory_.push_back(message);
+    logRed_.push_back(false);
 }
 
 void TesmoDesigner::Autosave() {
@@ -212,15 +213,18 @@ bool TesmoDesigner::SaveDesign() {
 }
 
 bool TesmoDesigner::LoadChecked(const CityDesignResult& read, const std::string& file) {
+    // The red line names the file alone; the log has the whole path.
+    const std::string name = fs::path(file).filename().string();
     if (!read.ok()) {
-        ShowLogs(read.error);
         Log::Warning(read.error);
+        const std::string& e = read.error;
+        ShowLogs("Cannot load " + (e.rfind(file, 0) == 0 ? name + e.substr(file.size()) : e));
         return false;
     }
     std::string error;
     if (!ApplyDesign(*read.design, error)) {
-        ShowLogs(file + ": " + error);
         Log::Warning(file + ": " + error);
+        ShowLogs("Cannot load " + name + ": " + error);
         return false;
     }
     history_.Reset(CurrentDesign(false));

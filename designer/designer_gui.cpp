@@ -32,6 +32,7 @@ constexpr Color kGuiSpaceBorder{0.8f, 0.8f, 0.95f, 1};
 constexpr Color kPanelFill{0.05f, 0.06f, 0.08f, 0.6f};
 constexpr Color kStatusText{0.85f, 0.9f, 1, 1};
 constexpr Color kLogText{1, 0.85f, 0.55f, 1};
+constexpr Color kLogRed{1, 0.35f, 0.3f, 1};  // the lines of the red message
 constexpr int kLogPanelLines = 5;
 constexpr Rect kFitTerrainRect{10, 400, 100, 30};
 
@@ -160,14 +161,16 @@ void TesmoDesigner::DrawStatusAndLogPanel() {
     if (logHistory_.empty()) return;
     const int shown = std::min<int>(kLogPanelLines, static_cast<int>(logHistory_.size()));
     const float lineHeight = 18;
-    const Rect panel(150, statusRect.y - 4 - lineHeight * shown - 8, 520, lineHeight * shown + 8);
+    const Rect panel(150, statusRect.y - 4 - lineHeight * shown - 8,
+                     std::clamp(screen.x - 160, 520.0f, 900.0f), lineHeight * shown + 8);
     gui.FillRect(panel, kPanelFill);
     GuiStyle logStyle;
     logStyle.color = kLogText;
     logStyle.wordWrap = false;
     for (int i = 0; i < shown; ++i) {
-        const std::string& line =
-            logHistory_[logHistory_.size() - static_cast<std::size_t>(shown - i)];
+        const std::size_t at = logHistory_.size() - static_cast<std::size_t>(shown - i);
+        const std::string& line = logHistory_[at];
+        logStyle.color = at < logRed_.size() && logRed_[at] ? kLogRed : kLogText;
         gui.Label(Rect(panel.x + 8, panel.y + 4 + lineHeight * static_cast<float>(i),
                        panel.width - 16, lineHeight),
                   line, logStyle);

@@ -249,11 +249,13 @@ void TesmoDesigner::ShowLogs(const std::string& message) {
     curTime = 0;
     counting = true;
     logHistory_.push_back(message);
+    logRed_.push_back(true);
 }
 
 void TesmoDesigner::Refuse(const std::string& message) {
     Log::Info(message);
     logHistory_.push_back(message);
+    logRed_.push_back(false);
 }
 
 void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {

@@ -275,6 +275,7 @@ class TesmoDesigner : public Component {
     void EnsureLineMaterials();
 
     std::vector<std::string> logHistory_;
+    std::vector<bool> logRed_;  // per line: shown as the red message (ShowLogs)
     // What the mouse is over: a node object or a road object, for the hover outline.
     Ref<SceneObject> hoverNode_;
     Ref<SceneObject> hoverRoad_;

@@ -368,7 +368,11 @@ CityDesignResult ReadCityDesignText(const std::string& text, const std::string& 
     try {
         doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
-        return {std::nullopt, source + ": /: " + e.what()};
+        // The reader's own words, without its "[json.exception....] " tag.
+        std::string what = e.what();
+        if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos)
+            what.erase(0, what.find("] ") + 2);
+        return {std::nullopt, source + ": /: " + what};
     }
     return ReadCityDesign(doc, source);
 }
