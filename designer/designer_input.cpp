@@ -79,7 +79,7 @@ void TesmoDesigner::EveryFrame() {
         if (!(this->*r.toggle)) continue;
         this->*r.toggle = false;
         if (!curCell) continue;
-        curCell->buildingType = r.buildingType;
+        curCell->parameters.buildingType = r.buildingType;
         buildType = r.label;
         curCell->UpdateCell();
         CommitStep();
@@ -282,8 +282,8 @@ void TesmoDesigner::AfterUpdate() {
         snapSize = std::clamp(snapSize, 0.0f, std::max(minSegmentSize, 0.0f));
         minSegmentSize = std::max(minSegmentSize, roadWidth);
         maxSegmentSize = std::max(maxSegmentSize, minSegmentSize);
-        TesmoCell& c = *curCell;
-        const CellParameters before = c.Parameters();
+        CellParameters& c = curCell->parameters;
+        const CellParameters before = c;
         c.growthRate = growthRate;
         c.roadWidth = roadWidth;
         c.minDegree = minDegree;
@@ -294,7 +294,7 @@ void TesmoDesigner::AfterUpdate() {
         c.seedValue = seedValue;
         c.connectivity = connectivity;
         // New parameters are an edit of the cell, undone on their own.
-        if (!SameParameters(before, c.Parameters())) CommitStep();
+        if (!SameParameters(before, c)) CommitStep();
     } else if (state == UserState::Node && curRoadWidth != roadWidth) {
         curRoadWidth = roadWidth;
     }

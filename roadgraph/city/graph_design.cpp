@@ -141,7 +141,7 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
                 names.push_back(it == designName.end() ? n->name : it->second);
             }
         const DesignCell* entry = FindDesignCell(d, names);
-        tesmo->SetParameters(entry ? entry->parameters : d.cellDefaults);
+        tesmo->parameters = entry ? entry->parameters : d.cellDefaults;
         tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : false;
     };
     g.UpdateCells(cycles);

@@ -47,7 +47,7 @@ class GraphDesign : public GraphFixture {
         CellParameters p = cell->Parameters();
         p.buildingType = 2;
         p.seedValue = 77;
-        cell->SetParameters(p);
+        cell->parameters = p;
         cell->lotsUseRoadHeight = true;
     }
 };
