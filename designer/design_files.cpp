@@ -65,6 +65,12 @@ bool AutosaveOutlivedQuit(const fs::path& folder) {
     return WrittenAt(autosave) > WrittenAt(quit);
 }
 
+fs::path KeepRecovered(const fs::path& folder) {
+    std::error_code ec;
+    fs::rename(folder / kAutosaveName, folder / kRecoveredName, ec);
+    return ec ? folder / kAutosaveName : folder / kRecoveredName;
+}
+
 bool MarkCleanQuit(const fs::path& folder, std::string& error) {
     return WriteFileDurably(folder / kCleanQuitName, "clean\n", error);
 }

@@ -15,6 +15,8 @@ namespace korvel {
 inline constexpr const char* kDesignSuffix = ".city.json";
 inline constexpr const char* kAutosaveName = "autosave.city.json";
 inline constexpr const char* kCleanQuitName = "clean-quit";
+// The autosave of a session that did not quit, kept aside so new edits do not replace it.
+inline constexpr const char* kRecoveredName = "recovered.city.json";
 
 // `configured` when set, else DefaultDataFolder() / "designs".
 std::filesystem::path DesignFolder(const std::string& configured);
@@ -32,6 +34,9 @@ bool WriteDesignFile(const std::filesystem::path& file, const CityDesign& design
 
 // After a crash: an autosave written later than the last clean quit (or with none).
 bool AutosaveOutlivedQuit(const std::filesystem::path& folder);
+// Moves that autosave to kRecoveredName (replacing an older one) and returns its path; the
+// autosave's own path when it cannot be moved.
+std::filesystem::path KeepRecovered(const std::filesystem::path& folder);
 // Marks a clean quit (after the last autosave).
 bool MarkCleanQuit(const std::filesystem::path& folder, std::string& error);
 

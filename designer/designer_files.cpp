@@ -74,7 +74,9 @@ CityDesign TesmoDesigner::CurrentDesign(bool withTerrain) const {
 void TesmoDesigner::StartFiles() {
     startTerrain_ = TerrainNow();
     history_.Reset(CurrentDesign(false));
-    restoreOffer = AutosaveOutlivedQuit(DesignFolder(designFolder));
+    const fs::path folder = DesignFolder(designFolder);
+    restoreOffer = AutosaveOutlivedQuit(folder);
+    if (restoreOffer) recovered_ = KeepRecovered(folder).string();
     if (restoreOffer)
         Notice("The last session ended without quitting: its autosave can be restored.");
 }
@@ -260,8 +262,7 @@ void TesmoDesigner::OpenEmptyTerrain() {
 
 bool TesmoDesigner::RestoreAutosave() {
     restoreOffer = false;
-    const fs::path file = DesignFolder(designFolder) / kAutosaveName;
-    if (!LoadChecked(ReadCityDesignFile(file.string()), file.string())) return false;
+    if (!LoadChecked(ReadCityDesignFile(recovered_), recovered_)) return false;
     currentFile_.clear();
     return true;
 }

@@ -287,6 +287,7 @@ class TesmoDesigner : public Component {
     std::string currentFile_;  // the user's file the design came from or went to
     std::vector<std::string> listedFiles_;
     bool autosaved_ = false;  // this session wrote the autosave
+    std::string recovered_;   // the crashed session's design the restore offer reads
     // The terrain's shape at start-up (quit puts it back with originalHeights).
     DesignTerrain startTerrain_;
 };

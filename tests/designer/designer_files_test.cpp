@@ -118,6 +118,18 @@ TEST_F(DesignerFiles, ACutOffOrTamperedFileIsRefusedAndTheDesignStays) {
     }
 }
 
+TEST_F(DesignerFiles, SaveAndLoadStandBelowHelpAndMoveNothing) {
+    Frame();
+    const GuiRecord* save = Find(GuiRecord::Kind::Button, "Save");
+    const GuiRecord* load = Find(GuiRecord::Kind::Button, "Load");
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(save->rect, Rect(10, 440, 60, 30));
+    EXPECT_EQ(load->rect, Rect(75, 440, 60, 30));
+    EXPECT_EQ(Find(GuiRecord::Kind::Button, "Help")->rect, designer->helpButtonRect);
+    EXPECT_EQ(Find(GuiRecord::Kind::Button, "Fit Terrain")->rect, Rect(10, 400, 100, 30));
+}
+
 TEST_F(DesignerFiles, EveryEditReplacesTheAutosave) {
     const std::filesystem::path autosave = designFolder / kAutosaveName;
     EXPECT_FALSE(std::filesystem::exists(autosave));
@@ -144,6 +156,7 @@ class Session : public DesignerFiles {
     explicit Session(const std::filesystem::path& folder)
         : DesignerFiles({1000, 100, 1000}, folder) {}
     void TestBody() override {}
+    using DesignerFiles::Click;
     using DesignerFiles::ClickButton;
     using DesignerFiles::Design;
     using DesignerFiles::designer;
@@ -167,6 +180,8 @@ TEST(DesignerCrash, TheNextSessionOffersTheAutosaveAndRestoresIt) {
     {
         Session next(folder);
         ASSERT_TRUE(next.designer->restoreOffer);
+        // An edit before the answer does not replace what is offered.
+        next.Click(1, 900, 900);
         next.Frame();
         ASSERT_NE(next.Find(GuiRecord::Kind::Button, "Restore"), nullptr);
         next.ClickButton("Restore");
