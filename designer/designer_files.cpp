@@ -157,7 +157,7 @@ bool TesmoDesigner::ApplyDesign(const CityDesign& design, std::string& error) {
     const CityDesign before = CurrentDesign(design.terrain.present);
     const auto start = std::chrono::steady_clock::now();
     if (design.terrain.present) ShapeTerrain(design.terrain);
-    if (RebuildGraphFromDesign(*graph, design, nodeScale, error)) {
+    if (RebuildGraphFromDesign(*graph, design, nodeScale, error, !design.terrain.present)) {
         lastRestoreMs = MillisecondsSince(start);
         return true;
     }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/scene/scene.h"
 #include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 
@@ -33,6 +35,68 @@ std::vector<std::string> Names(const List<Ref<TesmoNode>>& nodes) {
         if (n) names.push_back(n->name);
     return names;
 }
+
+bool SameParameters(const CellParameters& a, const CellParameters& b) {
+    return a.buildingType == b.buildingType && a.growthRate == b.growthRate &&
+           a.roadWidth == b.roadWidth && a.seedValue == b.seedValue && a.minDegree == b.minDegree &&
+           a.maxDegree == b.maxDegree && a.minSegmentSize == b.minSegmentSize &&
+           a.maxSegmentSize == b.maxSegmentSize && a.snapSize == b.snapSize &&
+           a.connectivity == b.connectivity;
+}
+
+// The graph's cells, taken out before it is cleared: a block that comes back with the same
+// nodes in the same order at the same places and the same parameters gets its old cell back
+// (its lots and buildings would come out the same), so an undo does not plan every block
+// again. Those not claimed are destroyed.
+class OldCells {
+  public:
+    explicit OldCells(TesmoGraph& g) {
+        for (const Ref<GraphCell>& c : g.cells) {
+            auto* cell = dynamic_cast<TesmoCell*>(c.get());
+            if (!cell) continue;
+            Entry e{cell, {}, {}};
+            for (const Ref<TesmoNode>& n : cell->cycleNodes)
+                if (n) {
+                    e.names.push_back(n->name);
+                    e.positions.push_back(n->position);
+                }
+            entries_.push_back(std::move(e));
+        }
+        g.cells.clear();  // ClearGraph leaves them standing now
+    }
+    ~OldCells() {
+        for (const Entry& e : entries_)
+            if (e.cell) e.cell->object().scene().DestroyAtOnce(e.cell->object());
+    }
+    OldCells(const OldCells&) = delete;
+    OldCells& operator=(const OldCells&) = delete;
+
+    TesmoCell* Claim(const NodeCycle& cycle, const CellParameters& p, bool roadHeight) {
+        std::vector<std::string> names;
+        std::vector<Vector3> positions;
+        for (const Ref<TesmoNode>& n : cycle)
+            if (n) {
+                names.push_back(n->name);
+                positions.push_back(n->position);
+            }
+        for (Entry& e : entries_)
+            if (e.cell && e.names == names && e.positions == positions &&
+                e.cell->lotsUseRoadHeight == roadHeight && SameParameters(e.cell->parameters, p)) {
+                TesmoCell* cell = e.cell;
+                e.cell = nullptr;
+                return cell;
+            }
+        return nullptr;
+    }
+
+  private:
+    struct Entry {
+        TesmoCell* cell;
+        std::vector<std::string> names;
+        std::vector<Vector3> positions;
+    };
+    std::vector<Entry> entries_;
+};
 
 }  // namespace
 
@@ -67,8 +131,10 @@ CityDesign DesignFromGraph(const TesmoGraph& graph) {
     return d;
 }
 
-bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
-                            std::string& error) {
+bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale, std::string& error,
+                            bool keepCells) {
+    std::optional<OldCells> old;
+    if (keepCells) old.emplace(g);
     g.ClearGraph();
     g.lotDeviance = d.generation.lotDeviance;
     g.edgeOffset = d.generation.edgeOffset;
@@ -131,16 +197,28 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
     // name was not "V" + number.
     std::unordered_map<const TesmoNode*, std::string> designName;
     for (const auto& [name, node] : made) designName.emplace(node.get(), name);
-    g.prepareCell = [&d, &designName](GraphCell& cell) {
-        auto* tesmo = dynamic_cast<TesmoCell*>(&cell);
-        if (!tesmo) return;
+    auto entryOf = [&](const NodeCycle& cycle) {
         std::vector<std::string> names;
-        for (const Ref<TesmoNode>& n : cell.cycleNodes)
+        for (const Ref<TesmoNode>& n : cycle)
             if (n) {
                 auto it = designName.find(n.get());
                 names.push_back(it == designName.end() ? n->name : it->second);
             }
-        const DesignCell* entry = FindDesignCell(d, names);
+        return FindDesignCell(d, names);
+    };
+    if (old)
+        for (const NodeCycle& cycle : cycles) {
+            const DesignCell* entry = entryOf(cycle);
+            if (TesmoCell* cell = old->Claim(cycle, entry ? entry->parameters : d.cellDefaults,
+                                             entry ? entry->lotsUseRoadHeight : false)) {
+                cell->cycleNodes = cycle;
+                g.cells.push_back(cell);
+            }
+        }
+    g.prepareCell = [&](GraphCell& cell) {
+        auto* tesmo = dynamic_cast<TesmoCell*>(&cell);
+        if (!tesmo) return;
+        const DesignCell* entry = entryOf(cell.cycleNodes);
         tesmo->parameters = entry ? entry->parameters : d.cellDefaults;
         tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : false;
     };

@@ -22,7 +22,10 @@ CityDesign DesignFromGraph(const TesmoGraph& graph);
 // "V" + number keep their names; others are named in order as new nodes. When the graph
 // refuses a node or a road, `error` names it and false is returned: the graph then holds
 // what was raised so far, and the caller puts its own state back.
+// keepCells: a cell whose block comes back unchanged (the same nodes in order at the same
+// places, the same parameters) is kept as it stands instead of being made again; leave it off
+// when the ground under the cells changed.
 bool RebuildGraphFromDesign(TesmoGraph& graph, const CityDesign& design, float nodeScale,
-                            std::string& error);
+                            std::string& error, bool keepCells = false);
 
 }  // namespace korvel

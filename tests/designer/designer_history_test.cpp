@@ -55,6 +55,26 @@ TEST_F(DesignerHistory, MoveIsOneStep) {
     ExpectOneUndoableStep([&] { Click(0, 560, 540); });
 }
 
+TEST_F(DesignerHistory, AnUndoKeepsTheCellsOfBlocksItDoesNotChange) {
+    Block();
+    Click(0, 200, 500);  // released
+    Click(1, 800, 200);
+    Click(1, 500, 200);
+    Click(1, 800, 500);
+    Click(1, 500, 500);
+    ASSERT_EQ(graph->cells.Count(), 2);
+    auto cellWith = [&](const char* name) -> GraphCell* {
+        for (const Ref<GraphCell>& c : graph->cells)
+            for (const Ref<TesmoNode>& n : c->cycleNodes)
+                if (n && n->name == name) return c.get();
+        return nullptr;
+    };
+    GraphCell* untouched = cellWith("V0");
+    // V5 is the current node: moved
+    ExpectOneUndoableStep([&] { Click(0, 840, 540); });
+    EXPECT_EQ(cellWith("V0"), untouched);
+}
+
 TEST_F(DesignerHistory, NodeDestructionKeepsNamesAndNeighbourOrderOnUndo) {
     Block();
     Click(0, 200, 500);  // releases the current node
