@@ -25,7 +25,9 @@ constexpr const char* kShippedEntry = "Shipped city";
 constexpr const char* kEmptyEntry = "Empty terrain";
 constexpr Rect kSaveRect{10, 440, 60, 30};
 constexpr Rect kLoadRect{75, 440, 60, 30};
-constexpr float kListX = 150, kListY = 440, kListWidth = 260, kListRow = 26;
+// The file list stands beside the column with its foot at a fixed height: a long list grows
+// upwards and stays clear of the log panel.
+constexpr float kListX = 150, kListBottom = 580, kListWidth = 260, kListRow = 26;
 constexpr Color kListFill{0.05f, 0.06f, 0.08f, 0.8f};
 
 bool ControlHeld() {
@@ -298,7 +300,8 @@ void TesmoDesigner::DrawFilePanel() {
     }
     if (!fileList) return;
     const int rows = 2 + static_cast<int>(listedFiles_.size());
-    const Rect panel(kListX, kListY, kListWidth, kListRow * static_cast<float>(rows) + 34);
+    const float height = kListRow * static_cast<float>(rows) + 34;
+    const Rect panel(kListX, kListBottom - height, kListWidth, height);
     gui.FillRect(panel, kListFill);
     gui.Label(Rect(panel.x + 8, panel.y + 4, panel.width - 16, 24), "Open a design");
     const Vector2 mouse = Input::mousePosition();
