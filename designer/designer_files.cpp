@@ -78,7 +78,7 @@ void TesmoDesigner::StartFiles() {
     history_.Reset(CurrentDesign(false));
     const fs::path folder = DesignFolder(designFolder);
     restoreOffer = AutosaveOutlivedQuit(folder);
-    if (restoreOffer) recovered_ = KeepRecovered(folder).string();
+    recovered_ = (folder / kAutosaveName).string();
     if (restoreOffer)
         Notice("The last session ended without quitting: its autosave can be restored.");
 }
@@ -96,8 +96,13 @@ void TesmoDesigner::Notice(const std::string& message) {
 }
 
 void TesmoDesigner::Autosave() {
+    // The offered design is moved aside before the first autosave would replace it; a session
+    // that changes nothing leaves the folder as it found it.
+    const fs::path folder = DesignFolder(designFolder);
+    if (restoreOffer && recovered_ == (folder / kAutosaveName).string())
+        recovered_ = KeepRecovered(folder).string();
     std::string error;
-    if (!WriteDesignFile(DesignFolder(designFolder) / kAutosaveName, CurrentDesign(true), error)) {
+    if (!WriteDesignFile(folder / kAutosaveName, CurrentDesign(true), error)) {
         Log::Warning("Autosave failed: " + error);
         return;
     }
