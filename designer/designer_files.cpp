@@ -3,6 +3,7 @@
 // the shipped city and the empty terrain opened; the file list and the restore offer in the
 // GUI.
 #include <chrono>
+#include <cmath>
 
 #include "designer/design_files.h"
 #include "designer/tesmo_designer.h"
@@ -62,6 +63,9 @@ DesignTerrain TesmoDesigner::TerrainNow() const {
         static_cast<std::size_t>(t.resolution) * static_cast<std::size_t>(t.resolution);
     t.mapHeights.assign(terr->heights.begin(), terr->heights.end());
     t.mapHeights.resize(n, 0.0f);
+    // A sample that is no number would make the file unreadable: it is written as the ground.
+    for (float& h : t.mapHeights)
+        if (!std::isfinite(h)) h = 0;
     t.inlineHeights = true;
     return t;
 }

@@ -96,6 +96,7 @@ void Optional(const Json& j, const char* key, const std::string& path, T& out, F
 }
 
 constexpr double kMaxSize = 100000;
+constexpr double kMaxInlineHeight = 1000;  // in terrain heights (size.y)
 
 void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
     Optional(j, "buildingType", path, p.buildingType,
@@ -164,7 +165,9 @@ void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
             Refuse(at, "expected " + std::to_string(n * n) + " samples (resolution squared)");
         t.mapHeights.reserve(n * n);
         for (std::size_t i = 0; i < it->size(); ++i)
-            t.mapHeights.push_back(Number((*it)[i], Index(at, i), 0, 1));
+            // An edited terrain may be dug below its origin or raised above its size.
+            t.mapHeights.push_back(
+                Number((*it)[i], Index(at, i), -kMaxInlineHeight, kMaxInlineHeight));
         t.inlineHeights = true;
     }
 }

@@ -78,7 +78,8 @@ struct DesignTerrain {
     // origin.y + size.y, resampled to resolution x resolution. Read with the design.
     std::string heightMap;
     std::vector<float> mapHeights;  // normalised, row by row; empty without a height map
-    // The samples written inline ("heights", resolution x resolution numbers 0..1, row by row)
+    // The samples written inline ("heights", resolution x resolution numbers, 0..1 from
+    // origin.y to origin.y + size.y but allowed beyond, row by row)
     // in place of the hills or a height map: the designer's edited terrain.
     bool inlineHeights = false;
 };

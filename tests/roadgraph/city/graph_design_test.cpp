@@ -94,7 +94,8 @@ TEST_F(GraphDesign, TheDesignersKeysAreCheckedWhenRead) {
     CityDesign design = DesignFromGraph(*graph);
     design.terrain.present = true;
     design.terrain.resolution = 3;
-    design.terrain.mapHeights = {0, 0.25f, 0.5f, 0.75f, 1, 0.1f, 0.2f, 0.3f, 0.123456789f};
+    // An edited terrain may lie below its origin or above its size.
+    design.terrain.mapHeights = {0, 0.25f, 0.5f, 0.75f, 1, -0.2f, 1.5f, 0.3f, 0.123456789f};
     design.terrain.inlineHeights = true;
     const std::string good = WriteCityDesign(design).dump();
     const CityDesignResult back = ReadCityDesignText(good, "d.json");
@@ -108,7 +109,8 @@ TEST_F(GraphDesign, TheDesignersKeysAreCheckedWhenRead) {
     const Case cases[] = {
         {[](Json& j) { j["nodes"][0]["neighbours"][0] = "V42"; }, "/nodes/0/neighbours/0"},
         {[](Json& j) { j["terrain"]["heights"].erase(0); }, "/terrain/heights"},
-        {[](Json& j) { j["terrain"]["heights"][4] = 2; }, "/terrain/heights/4"},
+        {[](Json& j) { j["terrain"]["heights"][4] = 1e9; }, "/terrain/heights/4"},
+        {[](Json& j) { j["terrain"]["heights"][4] = nullptr; }, "/terrain/heights/4"},
         {[](Json& j) { j["terrain"]["heightMap"] = "map.png"; }, "/terrain/heights"},
         {[](Json& j) { j["nodeCount"] = -3; }, "/nodeCount"},
     };
