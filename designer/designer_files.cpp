@@ -215,12 +215,21 @@ bool TesmoDesigner::MoveInHistory(bool back) {
 bool TesmoDesigner::SaveDesign() {
     const fs::path folder = DesignFolder(designFolder);
     const fs::path file = currentFile_.empty() ? NextDesignPath(folder) : fs::path(currentFile_);
-    currentFile_ = file.string();
+    const CityDesign design = CurrentDesign(true);
+    // A file that would be refused when loaded is not written (a value past the reader's
+    // bounds): the design stays on screen and the reason is shown.
+    const CityDesignResult check =
+        ReadCityDesign(WriteCityDesign(design), file.filename().string());
+    if (!check.ok()) {
+        ShowLogs("Cannot save " + check.error);
+        return false;
+    }
     std::string error;
-    if (!WriteDesignFile(file, CurrentDesign(true), error)) {
+    if (!WriteDesignFile(file, design, error)) {
         ShowLogs("Cannot save: " + error);
         return false;
     }
+    currentFile_ = file.string();
     Notice("Saved " + file.filename().string());
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "designer/design_files.h"
 #include "engine/gui/headless_gui.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "tests/designer/designer_fixture.h"
 #include "tests/roadgraph/city/graph_fingerprint.h"
 
@@ -128,6 +129,18 @@ TEST_F(DesignerFiles, SaveAndLoadStandBelowHelpAndMoveNothing) {
     EXPECT_EQ(load->rect, Rect(75, 440, 60, 30));
     EXPECT_EQ(Find(GuiRecord::Kind::Button, "Help")->rect, designer->helpButtonRect);
     EXPECT_EQ(Find(GuiRecord::Kind::Button, "Fit Terrain")->rect, Rect(10, 400, 100, 30));
+}
+
+TEST_F(DesignerFiles, ADesignThatWouldNotLoadIsNotSaved) {
+    Design();
+    auto* cell = dynamic_cast<TesmoCell*>(graph->cells[0].get());
+    ASSERT_NE(cell, nullptr);
+    cell->parameters.connectivity = 2;  // past the reader's 0 .. 1
+    EXPECT_FALSE(designer->SaveDesign());
+    EXPECT_NE(designer->logs.find("design-1.city.json: /cells/"), std::string::npos)
+        << designer->logs;
+    EXPECT_TRUE(ListDesigns(designFolder, 10).empty());
+    EXPECT_TRUE(designer->currentFile().empty());
 }
 
 TEST_F(DesignerFiles, EveryEditReplacesTheAutosave) {
