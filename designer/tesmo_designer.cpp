@@ -186,7 +186,7 @@ void TesmoDesigner::ReleaseCurCell() {
 
 void TesmoDesigner::UpdateSideWalk() {
     if (!graph) return;
-    List<NodeCycle> cycles = graph->FindCycles();
+    const List<NodeCycle>& cycles = graph->FindCycles();
     if (!cycles.empty())
         graph->UpdateCells(cycles);
     else if (!graph->cells.empty())
