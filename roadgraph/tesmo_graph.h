@@ -132,6 +132,11 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     // them are walked again (IncrementalCycles), with the same result as a search of the
     // whole network; near dead ends the whole network is searched.
     const List<NodeCycle>& FindCycles();
+    // Told by a node of this graph whose position or neighbour list changed (TesmoNode's
+    // operations): FindCycles walks the blocks round it again.
+    void NodeChanged(const TesmoNode& node) {
+        if (blocks_) blocks_->mirror.MarkChanged(node);
+    }
     // Whether the last FindCycles walked only the blocks round the edit; if not, why.
     bool LastSearchStayedLocal() const;
     std::string LastSearchFallback() const;
