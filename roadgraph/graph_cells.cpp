@@ -170,7 +170,7 @@ GraphCell& TesmoGraph::MakeCell(const NodeCycle& cycle, int number) {
     return *cell;
 }
 
-void TesmoGraph::UpdateChangedCells(const CycleChange& change) {
+std::vector<GraphCell*> TesmoGraph::MatchChangedCells(const CycleChange& change) {
     // As the whole comparison below would, limited to the blocks that changed: a cell of a
     // block that went keeps the first new block with its boundary, or is destroyed at once.
     std::vector<std::vector<std::string>> addedKeys;
@@ -202,13 +202,25 @@ void TesmoGraph::UpdateChangedCells(const CycleChange& change) {
         cells.insert(cells.begin() + at, Ref<GraphCell>(cell));
         runtimeCycles.insert(runtimeCycles.begin() + at, cycles.at(at));
     }
-    for (GraphCell* cell : made) {
-        if (prepareCell) prepareCell(*cell);
-        cell->UpdateCell();
-    }
+    return made;
 }
 
 void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
+    for (GraphCell* cell : MatchCells(newCycles)) UpdateNewCell(*cell);
+}
+
+List<Ref<GraphCell>> TesmoGraph::PlaceCells(const List<NodeCycle>& newCycles) {
+    List<Ref<GraphCell>> made;
+    for (GraphCell* cell : MatchCells(newCycles)) made.push_back(cell);
+    return made;
+}
+
+void TesmoGraph::UpdateNewCell(GraphCell& cell) {
+    if (prepareCell) prepareCell(cell);
+    cell.UpdateCell();
+}
+
+std::vector<GraphCell*> TesmoGraph::MatchCells(const List<NodeCycle>& newCycles) {
     const bool ownList = blocks_ && &newCycles == &cycles && blocks_->cyclesMatch;
     if (ownList && blocks_->cellsOneEditBehind) {
         const CycleChange& change = blocks_->change;
@@ -218,9 +230,9 @@ void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
             alive = cells.at(i).get() != nullptr;
         if (alive) {
             blocks_->cellsOneEditBehind = false;
-            UpdateChangedCells(change);
+            std::vector<GraphCell*> made = MatchChangedCells(change);
             blocks_->cellsFollowCycles = true;
-            return;
+            return made;
         }
     }
     // The blocks wanted, by key: the positions in newCycles that have each.
@@ -260,10 +272,7 @@ void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
         blocks_->cellsOneEditBehind = false;
         blocks_->cellsFollowCycles = ownList;
     }
-    for (GraphCell* cell : made) {
-        if (prepareCell) prepareCell(*cell);
-        cell->UpdateCell();
-    }
+    return made;
 }
 
 void TesmoGraph::UpdateRoadCell(const TesmoRoad& road) {

@@ -145,6 +145,10 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     // missing ones made and updated. Given `cycles` itself right after a FindCycles that
     // stayed local, only the cells of the blocks that changed are looked at.
     void UpdateCells(const List<NodeCycle>& newCycles);
+    // UpdateCells without the updates of the cells it makes: those are returned in order, for
+    // UpdateNewCell (prepareCell, then UpdateCell) later, so that the work can be spread.
+    List<Ref<GraphCell>> PlaceCells(const List<NodeCycle>& newCycles);
+    void UpdateNewCell(GraphCell& cell);
     // Called on every cell UpdateCells makes, before its first UpdateCell (a city design
     // gives the cell its parameters here). Not a scene field.
     std::function<void(GraphCell&)> prepareCell;
@@ -181,7 +185,9 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
         bool cellsOneEditBehind = false;  // ... for the list before the last, local, FindCycles
         std::string fallback;
     };
-    void UpdateChangedCells(const CycleChange& change);
+    // The matching of UpdateCells: destroys and makes cells, returns the ones made.
+    std::vector<GraphCell*> MatchCells(const List<NodeCycle>& newCycles);
+    std::vector<GraphCell*> MatchChangedCells(const CycleChange& change);
 
     std::unique_ptr<BlockCache> blocks_;
     std::vector<std::unique_ptr<TesmoNode>> ownedNodes_;
