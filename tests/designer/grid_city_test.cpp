@@ -2,6 +2,7 @@
 // the progress label, refused connections, and clearing the graph while it runs.
 #include "designer/grid_city.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -105,8 +106,31 @@ std::string CityDigest(TesmoGraph& graph) {
     return out.str();
 }
 
-TEST_F(GridCity, TheFinishSpreadOverFramesBuildsTheCityTheOneFrameFinishBuilds) {
-    auto lay = [&] {
+// A grid city laid in a scene of its own (the physics world of another run would differ),
+// with the finish given this budget.
+class GridCityRun : public DesignerFixture {
+  public:
+    explicit GridCityRun(double finishBudgetMs) {
+        designer->gridFinishBudgetMs = finishBudgetMs;
+        // Rolling ground, so that lots on the road heights differ from lots on the terrain.
+        const int n = terrain->resolution;
+        std::vector<std::vector<float>> rows(n, std::vector<float>(n));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                rows[r][c] = 0.05f + 0.04f * std::sin(0.3f * c) * std::cos(0.2f * r);
+        terrain->SetHeights(0, 0, rows);
+        Frames(2);
+    }
+    void TestBody() override {}
+    using DesignerFixture::graph;
+    bool Busy() const {
+        for (const Ref<GraphCell>& c : graph->cells)
+            if (auto* cell = dynamic_cast<TesmoCell*>(c.get()); cell && cell->processing())
+                return true;
+        return false;
+    }
+    // Until every building stands; returns the frames of the finish (cells shown, label on).
+    int Lay() {
         designer->StartSequence(designer->CreateGridCity(), "CreateGridCity");
         int frames = 0, finishFrames = 0;
         while (designer->showGridProgress && frames++ < 600) {
@@ -115,33 +139,30 @@ TEST_F(GridCity, TheFinishSpreadOverFramesBuildsTheCityTheOneFrameFinishBuilds) 
         }
         EXPECT_FALSE(designer->showGridProgress);
         EXPECT_EQ(designer->gridProgress, 100);
-        auto busy = [&] {
-            for (const Ref<GraphCell>& c : graph->cells)
-                if (auto* cell = dynamic_cast<TesmoCell*>(c.get()); cell && cell->processing())
-                    return true;
-            return false;
-        };
-        while (busy() && frames++ < 5000) Frame();
-        EXPECT_FALSE(busy());
+        while (Busy() && frames++ < 5000) Frame();
+        EXPECT_FALSE(Busy());
         int buildings = 0;
         for (const Ref<GraphCell>& c : graph->cells)
             if (auto* cell = dynamic_cast<TesmoCell*>(c.get()))
                 buildings += cell->buildings.Count();
         EXPECT_GT(buildings, 64);
-        return std::pair{CityDigest(*graph), finishFrames};
-    };
-    // The roads press the terrain flat under them: the second city starts on the same ground.
-    const int side = terrain->resolution;
-    const auto ground = terrain->GetHeights(0, 0, side, side);
-    const auto [spread, spreadFrames] = lay();
-    graph->ClearGraph();
-    terrain->SetHeights(0, 0, ground);
-    Frame();
-    designer->gridFinishBudgetMs = 0;
-    const auto [atOnce, atOnceFrames] = lay();
-    EXPECT_EQ(graph->cells.Count(), 64);
-    EXPECT_EQ(atOnceFrames, 0);  // the cells appeared in the frame that hid the label
-    EXPECT_GT(spreadFrames, 1);
+        EXPECT_EQ(graph->cells.Count(), 64);
+        return finishFrames;
+    }
+};
+
+TEST(GridCityFinish, SpreadOverFramesItBuildsTheCityTheOneFrameFinishBuilds) {
+    std::string spread, atOnce;
+    {
+        GridCityRun run(1.0);
+        EXPECT_GT(run.Lay(), 1);
+        spread = CityDigest(*run.graph);
+    }
+    {
+        GridCityRun run(0);
+        EXPECT_EQ(run.Lay(), 0);  // the cells appeared in the frame that hid the label
+        atOnce = CityDigest(*run.graph);
+    }
     EXPECT_TRUE(spread == atOnce) << "the cities differ";
 }
 
