@@ -51,7 +51,9 @@ void GridUndo(benchmark::State& state) {
         designer.designFolder = folder.string();
         for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
         designer.StartSequence(designer.CreateGridCity(), "CreateGridCity");
-        for (int i = 0; i < 5000 && designer.showGridProgress; ++i) engine.Frame(1.0f / 60);
+        // The grid is one step once its last cell has raised its buildings.
+        for (int i = 0; i < 5000 && designer.history().undoCount() == 0; ++i)
+            engine.Frame(1.0f / 60);
         TesmoGraph& g = *designer.graph;
         if (designer.showGridProgress || designer.history().undoCount() != 1) {
             state.SkipWithError("the grid city did not finish as one step");

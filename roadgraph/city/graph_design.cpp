@@ -189,9 +189,10 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
         List<Ref<TesmoNode>> ordered;
         for (const std::string& name : n.neighbours) ordered.push_back(made.at(name));
         node.adjacentNodes = std::move(ordered);
+        g.NodeChanged(node);
     }
     if (g.masterGraph.Count() < 3) return true;
-    List<NodeCycle> cycles = g.FindCycles();
+    const List<NodeCycle>& cycles = g.FindCycles();
     if (cycles.empty()) return true;
     // Cell entries name the design's nodes, which differ from the graph's only where a design
     // name was not "V" + number.

@@ -138,8 +138,8 @@ TEST_F(DesignerHistory, BuildingTypeChangeAndRegenerationAreStepsOfTheirCell) {
 TEST_F(DesignerHistory, TheGridCityIsOneStep) {
     ExpectOneUndoableStep([&] {
         ClickScreen(0, GuiPoint(60, 255));
-        for (int i = 0; i < 400 && (designer->showGridProgress || graph->masterGraph.empty()); ++i)
-            Frame();
+        // The step is recorded once the last cell has raised its buildings.
+        for (int i = 0; i < 1000 && designer->history().undoCount() == 0; ++i) Frame();
         ASSERT_EQ(graph->masterGraph.Count(), 81);
     });
     EXPECT_GE(graph->cells.Count(), 1);
