@@ -176,6 +176,7 @@ class Session : public DesignerFiles {
     using DesignerFiles::engine;
     using DesignerFiles::Find;
     using DesignerFiles::Frame;
+    using DesignerFiles::graph;
     using DesignerFiles::Now;
 };
 
@@ -202,6 +203,29 @@ TEST(DesignerCrash, TheNextSessionOffersTheAutosaveAndRestoresIt) {
         EXPECT_EQ(FingerprintDifference(next.Now(), before), "");
         next.engine.Quit();  // a clean quit
     }
+    {
+        Session after(folder);
+        EXPECT_FALSE(after.designer->restoreOffer);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DesignerCrash, DiscardingTheOfferEndsIt) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvel-discard-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    {
+        Session crashed(folder);
+        crashed.Click(1, 300, 300);
+    }
+    {
+        Session next(folder);
+        ASSERT_TRUE(next.designer->restoreOffer);
+        next.Frame();
+        next.ClickButton("Discard");
+        EXPECT_FALSE(next.designer->restoreOffer);
+        EXPECT_TRUE(next.graph->masterGraph.empty());
+    }  // gone without quitting, but nothing was changed
     {
         Session after(folder);
         EXPECT_FALSE(after.designer->restoreOffer);
