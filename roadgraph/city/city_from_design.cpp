@@ -157,7 +157,7 @@ bool CityFromDesign::Step() {
                 return true;
             }
             const DesignNode& n = design_->nodes[next_];
-            Ref<TesmoNode> node = g->NewMasterNode(n.position, 1);
+            Ref<TesmoNode> node = g->NewMasterNode(n.position, nodeScale);
             if (!node) {
                 Refuse(designFile + ": /nodes/" + std::to_string(next_) +
                        ": the road graph refused the node");
@@ -190,6 +190,7 @@ bool CityFromDesign::Step() {
                     tesmo->SetParameters(entry ? entry->parameters : design_->cellDefaults);
                     tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : true;
                     // A city to drive in shows pavements, not the designer's tints.
+                    if (!forDriving) return;
                     if (auto* surface = cell.object().GetComponent<MeshRenderer>())
                         surface->material().SetColor("_Color", kPavement);
                 };
@@ -237,7 +238,7 @@ bool CityFromDesign::Step() {
         }
         case Stage::kBuildings:
             if (CellsBusy()) return false;  // the cells raise their buildings in the budget
-            stage_ = Stage::kDressing;
+            stage_ = forDriving ? Stage::kDressing : Stage::kCircuits;
             next_ = 0;
             if (pathLightSpacing <= 0) pathLightSpacing = design_->generation.pathLightSpacing;
             return true;
@@ -281,7 +282,7 @@ bool CityFromDesign::Step() {
             }
             plannedCircuits_.clear();
             if (circuits_) circuits_->SetActive(true);
-            g->DisableNodeGraphics();
+            if (forDriving) g->DisableNodeGraphics();
             stage_ = Stage::kStatic;
             next_ = 0;
             for (SceneObject* o : HierarchyOrder(g->object())) order_.emplace_back(o);
@@ -315,8 +316,7 @@ bool CityFromDesign::Step() {
     return false;
 }
 
-std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
-    const TesmoGraph& g = *graph;
+CircuitNetwork GraphCircuitNetwork(const TesmoGraph& g) {
     CircuitNetwork net;
     std::unordered_map<std::string, int> index;
     for (const Ref<TesmoNode>& n : g.masterGraph) {
@@ -335,7 +335,11 @@ std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
             if (n) block.push_back(index[n->name]);
         net.blocks.push_back(std::move(block));
     }
-    return CityCircuits(net);
+    return net;
+}
+
+std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
+    return CityCircuits(GraphCircuitNetwork(*graph), 5, bothWays);
 }
 
 void CityFromDesign::MakeCircuit(const TrafficCircuit& c) {
@@ -373,7 +377,10 @@ void CityFromDesign::Describe(Fields<CityFromDesign>& f) {
     f.Field("offset", &CityFromDesign::offset);
     f.Field("frameBudget", &CityFromDesign::frameBudget)
         .Field("markStatic", &CityFromDesign::markStatic);
-    f.Field("makeCircuits", &CityFromDesign::makeCircuits);
+    f.Field("makeCircuits", &CityFromDesign::makeCircuits)
+        .Field("bothWays", &CityFromDesign::bothWays);
+    f.Field("forDriving", &CityFromDesign::forDriving)
+        .Field("nodeScale", &CityFromDesign::nodeScale);
     f.Field("pathLightSpacing", &CityFromDesign::pathLightSpacing);
     f.Field("done", &CityFromDesign::done).Field("refused", &CityFromDesign::refused);
     f.Field("error", &CityFromDesign::error);
