@@ -4,6 +4,7 @@
 // designer scene raises them again, so "Menu" in the game comes back to the design as it was.
 // The scene file stays there for `korvel --scene FILE`. "Export" writes the city's meshes as
 // "export/city.gltf" in the data folder.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -67,6 +68,19 @@ const TrafficCircuit* StartCircuit(const std::vector<TrafficCircuit>& circuits) 
     return best;
 }
 
+// Samples per side of a terrain pad that reaches past both kerbs of the widest road from any
+// point of its centre line.
+int RoadPadArea(const TesmoGraph& graph, const TerrainCollider& terrain) {
+    float widest = 0;
+    for (const Ref<SceneObject>& o : graph.roads)
+        if (const auto* road = o ? o->GetComponent<TesmoRoad>() : nullptr)
+            widest = std::max(widest, road->roadWidth);
+    const float sample = terrain.size.x / static_cast<float>(std::max(terrain.resolution - 1, 1));
+    if (!(sample > 0)) return 0;
+    const int reach = static_cast<int>(std::ceil(std::min(widest / 2 / sample, 64.0f)));
+    return 2 * reach + 1;
+}
+
 }  // namespace
 
 void TesmoDesigner::NextDriveMode() {
@@ -107,7 +121,17 @@ bool TesmoDesigner::DriveDesign() {
     setup.terrain.origin = terr->object().placement().position();
     setup.terrain.size = terr->size;
     setup.terrain.resolution = terr->resolution;
+    // The ground of the drive is fitted to the roads ("Fit Terrain"), so no hill stands over a
+    // road; the designer's own terrain is left as it stands.
+    const std::vector<std::vector<float>> asItStands =
+        terr->GetHeights(0, 0, terr->resolution, terr->resolution);
+    // Its pads are made wide enough for the widest road, so no verge of grass covers a kerb.
+    const int padArea = terrainHeightArea;
+    terrainHeightArea = std::max(padArea, RoadPadArea(*graph, *terr));
+    UpdateTerrainToAllPaths();
+    terrainHeightArea = padArea;
     setup.terrain.heights.assign(terr->heights.begin(), terr->heights.end());
+    terr->SetHeights(0, 0, asItStands);
     if (const auto* ground = terr->object().GetComponent<TerrainRenderer>();
         ground && ground->material)
         setup.terrain.material = ground->material->path();
@@ -126,7 +150,7 @@ bool TesmoDesigner::DriveDesign() {
     DriveReturn back;
     back.designFile = setup.designFile;
     back.resolution = terr->resolution;
-    back.heights = terr->GetHeights(0, 0, terr->resolution, terr->resolution);
+    back.heights = asItStands;
     back.original = originalHeights;
     back.mode = driveMode;
     if (designCam) {
