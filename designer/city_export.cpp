@@ -17,12 +17,6 @@ GltfPart WorldPart(const std::string& name, const Mesh& mesh, const Placement& a
     return part;
 }
 
-bool Below(const SceneObject& o, const SceneObject* holder) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (p == holder) return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<GltfPart> CityMeshParts(TesmoGraph& graph, SceneObject* terrain) {
@@ -30,9 +24,8 @@ std::vector<GltfPart> CityMeshParts(TesmoGraph& graph, SceneObject* terrain) {
     if (terrain)
         if (auto* ground = terrain->GetComponent<TerrainRenderer>())
             parts.push_back(WorldPart("Terrain", ground->UpdatedMesh(), terrain->placement()));
-    const SceneObject* nodes = graph.nodeHolder.get();
     for (SceneObject* o : HierarchyOrder(graph.object())) {
-        if (!o->activeInHierarchy() || (nodes && Below(*o, nodes))) continue;
+        if (!o->activeInHierarchy() || o->tag() == graph.nodeTag) continue;
         const auto* holder = o->GetComponent<MeshHolder>();
         const auto* renderer = o->GetComponent<MeshRenderer>();
         if (!holder || !renderer || !renderer->enabled()) continue;

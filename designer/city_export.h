@@ -1,7 +1,7 @@
 // The designed city's meshes for a glTF file (engine/mesh/gltf_export.h): the terrain as it
 // stands, then every shown mesh under the road graph (roads, junctions, blocks, buildings with
-// their facade panels) in hierarchy order, each moved into world space. The node markers and
-// other objects of the node holder are the designer's own and stay out.
+// their facade panels) in hierarchy order, each moved into world space. The node markers (the
+// objects tagged as nodes) are the designer's own and stay out.
 #pragma once
 
 #include <vector>
