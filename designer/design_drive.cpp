@@ -12,6 +12,7 @@
 #include "designer/design_capture.h"
 #include "designer/drive_scene.h"
 #include "designer/tesmo_designer.h"
+#include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/terrain_renderer.h"
@@ -29,7 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDriveModes[] = {"collect", "fuel", "checkpoints"};
+// The game's driving scenes the design can be driven in, and the GUI's names for them.
+struct DriveMode {
+    const char* scene;
+    const char* label;
+};
+constexpr DriveMode kDriveModes[] = {
+    {"collect", "Collect"}, {"fuel", "Fuel"}, {"checkpoints", "Checkpoints"}};
+// Below the column's save and load buttons.
+constexpr Rect kDriveModeRect{10, 520, 130, 30};
+constexpr Rect kDriveRect{10, 555, 60, 30};
+constexpr Rect kExportRect{75, 555, 65, 30};
 constexpr float kStartAlong = 0.25f;  // of the first lane segment of the start circuit
 constexpr float kStartLift = 0.3f;    // metres above the road
 
@@ -81,12 +92,27 @@ int RoadPadArea(const TesmoGraph& graph, const TerrainCollider& terrain) {
     return 2 * reach + 1;
 }
 
+std::size_t ModeIndex(const std::string& scene) {
+    std::size_t i = 0;
+    while (i < std::size(kDriveModes) && scene != kDriveModes[i].scene) ++i;
+    return i;
+}
+
 }  // namespace
 
 void TesmoDesigner::NextDriveMode() {
-    std::size_t i = 0;
-    while (i < std::size(kDriveModes) && driveMode != kDriveModes[i]) ++i;
-    driveMode = kDriveModes[(i + 1) % std::size(kDriveModes)];
+    driveMode = kDriveModes[(ModeIndex(driveMode) + 1) % std::size(kDriveModes)].scene;
+}
+
+void TesmoDesigner::DrawDriveButtons() {
+    Gui& gui = CurrentGui();
+    const std::size_t mode = ModeIndex(driveMode);
+    if (gui.Button(kDriveModeRect,
+                   std::string("Mode: ") + (mode < std::size(kDriveModes) ? kDriveModes[mode].label
+                                                                          : driveMode.c_str())))
+        NextDriveMode();
+    if (gui.Button(kDriveRect, "Drive")) DriveDesign();
+    if (gui.Button(kExportRect, "Export")) ExportCity();
 }
 
 bool TesmoDesigner::DriveDesign() {

@@ -34,9 +34,6 @@ constexpr Color kStatusText{0.85f, 0.9f, 1, 1};
 constexpr Color kLogText{1, 0.85f, 0.55f, 1};
 constexpr int kLogPanelLines = 5;
 constexpr Rect kFitTerrainRect{10, 400, 100, 30};
-constexpr Rect kDriveModeRect{10, 520, 130, 30};
-constexpr Rect kDriveRect{10, 555, 60, 30};
-constexpr Rect kExportRect{75, 555, 65, 30};
 
 // The default decimal text of a whole-number float ("0", "45", "100").
 std::string WholeNumber(float v) {
@@ -138,14 +135,6 @@ void TesmoDesigner::GuiPass() {
     }
     gui.SetTint(Color::White());
     DrawStatusAndLogPanel();
-}
-
-// Below the column's save and load: the mode to drive in, "Drive" and "Export".
-void TesmoDesigner::DrawDriveButtons() {
-    Gui& gui = CurrentGui();
-    if (gui.Button(kDriveModeRect, "Mode: " + driveMode)) NextDriveMode();
-    if (gui.Button(kDriveRect, "Drive")) DriveDesign();
-    if (gui.Button(kExportRect, "Export")) ExportCity();
 }
 
 void TesmoDesigner::DrawStatusAndLogPanel() {

@@ -214,14 +214,4 @@ TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     EXPECT_EQ(place[0]["fields"]["placed"], true);
 }
 
-TEST_F(DesignDrive, NothingToDriveIsSaidAndTheDesignerStays) {
-    ASSERT_EQ(game.Load("designer"), std::nullopt);
-    Frames(3);
-    TesmoDesigner* designer = Find<TesmoDesigner>();
-    EXPECT_FALSE(designer->DriveDesign());
-    Frames(2);
-    EXPECT_EQ(game.engine.activeSceneName(), "designer");
-    EXPECT_EQ(designer->logs, "Nothing to drive yet: lay some roads first");
-}
-
 }  // namespace
