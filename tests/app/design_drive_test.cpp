@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/settings/settings_store.h"
 #include "game/controller/korvel_game.h"
+#include "game/menu/pause_menu.h"
 #include "packages/waypoints/waypoint_circuit.h"
 #include "roadgraph/city/city_from_design.h"
 #include "roadgraph/city/tesmo_cell.h"
@@ -201,6 +202,14 @@ TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     designer.driveMode = "collect";
     ASSERT_TRUE(designer.DriveDesign());
     Frames(1);
+    // "Restart" plays the same scene file again.
+    Ref<CityFromDesign> first = Find<CityFromDesign>();
+    ASSERT_TRUE(first);
+    Find<PauseMenu>()->Restart();
+    Frames(1);
+    EXPECT_EQ(game.engine.activeSceneName(), "drive");
+    EXPECT_FALSE(first);
+    EXPECT_NE(Find<CityFromDesign>(), nullptr);
     const std::string scene = (data / "drive/drive.scene.json").string();
     KorvelRun r =
         RunKorvelExe({"--headless", "--scene", scene, "--frames", "400"}, data.path().string());
