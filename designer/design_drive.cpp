@@ -225,8 +225,7 @@ std::string TesmoDesigner::ExportCity() {
         ShowLogs("Cannot write " + file.string());
         return {};
     }
-    Log::Info("Export: " + file.string());
-    Refuse("Exported to " + file.string());
+    Refuse("Exported to " + file.string());  // the log line and the log panel
     return file.string();
 }
 
