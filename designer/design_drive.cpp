@@ -123,6 +123,9 @@ bool TesmoDesigner::DriveDesign() {
     };
     if (!graph || graph->roads.empty()) return refuse("Nothing to drive yet: lay some roads first");
     if (gridRunning_) return refuse("Wait for the grid city to be laid");
+    if (const auto* raising = object().scene().FindComponentOfType<CityFromDesign>();
+        raising && !raising->done && !raising->refused)
+        return refuse("Wait for the design to be raised again");
     for (const Ref<GraphCell>& c : graph->cells)
         if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get()); cell && cell->processing())
             return refuse("Wait for the blocks to finish their buildings");
