@@ -42,7 +42,7 @@ struct NetworkRecord {
             std::vector<std::string> names;
             for (const Ref<TesmoNode>& n : c->cycleNodes) names.push_back(n->name);
             std::sort(names.begin(), names.end());
-            r.cellTypes[names] = dynamic_cast<const TesmoCell&>(*c).buildingType;
+            r.cellTypes[names] = dynamic_cast<const TesmoCell&>(*c).parameters.buildingType;
         }
         return r;
     }
@@ -109,7 +109,7 @@ class DesignDrive : public ::testing::Test {
         EXPECT_EQ(g.masterGraph.Count(), 16);
         EXPECT_EQ(g.cells.Count(), 9);
         auto& middle = dynamic_cast<TesmoCell&>(*g.cells[4]);
-        middle.buildingType = 1;
+        middle.parameters.buildingType = 1;
         middle.UpdateCell();
         EXPECT_TRUE(Until([&] { return !CellsBusy(); }, 600));
         return *designer;
