@@ -221,6 +221,11 @@ TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     auto place = DumpedComponents(r.dump, "Placement", "PlaceAlongCircuit");
     ASSERT_EQ(place.size(), 1u);
     EXPECT_EQ(place[0]["fields"]["placed"], true);
+    // The design waiting for the designer (process-wide) is taken back, so no later test of this
+    // process opens the designer on it.
+    ASSERT_EQ(game.Load("designer"), std::nullopt);
+    Frames(1);
+    EXPECT_NE(Find<CityFromDesign>(), nullptr);
 }
 
 }  // namespace
