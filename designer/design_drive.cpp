@@ -130,11 +130,11 @@ bool TesmoDesigner::DriveDesign() {
         if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get()); cell && cell->processing())
             return refuse("Wait for the blocks to finish their buildings");
     if (!terr) return refuse("There is no terrain to drive on");
-    const SceneEntry* modeScene = Engine::Current().FindScene(driveMode);
-    if (!modeScene) return refuse("No driving scene \"" + driveMode + "\"");
     const std::vector<TrafficCircuit> circuits = CityCircuits(GraphCircuitNetwork(*graph), 5, true);
     const TrafficCircuit* route = StartCircuit(circuits);
     if (!route) return refuse("No block to drive round: close some roads into a block first");
+    const SceneEntry* modeScene = Engine::Current().FindScene(driveMode);
+    if (!modeScene) return refuse("No driving scene \"" + driveMode + "\"");
     const fs::path folder = DataFolder() / "drive";
     if (folder == "drive") return refuse("There is no data folder to write the drive into");
 

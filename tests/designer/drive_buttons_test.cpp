@@ -32,12 +32,20 @@ TEST_F(DriveButtons, TheModeButtonCyclesTheDrivingScenesBelowTheSaveAndLoadPlace
     EXPECT_EQ(Button("Export")->rect, Rect(75, 555, 65, 30));
 }
 
-TEST_F(DriveButtons, DriveAndF5RefuseAnEmptyDesign) {
-    ClickScreen(0, GuiPoint(40, 570));
-    EXPECT_EQ(designer->logs, "Nothing to drive yet: lay some roads first");
-    designer->logs.clear();
+TEST_F(DriveButtons, DriveAndF5RefuseADesignWithoutABlock) {
     PressKey(Key::F5);
     EXPECT_EQ(designer->logs, "Nothing to drive yet: lay some roads first");
+    // Roads that close no block give the traffic no circuit and the game no start.
+    Click(1, 200, 200);
+    Click(1, 500, 200);
+    Click(1, 500, 500);
+    ASSERT_EQ(graph->roads.Count(), 2);
+    PressKey(Key::F5);
+    const std::string noBlock = "No block to drive round: close some roads into a block first";
+    EXPECT_EQ(designer->logs, noBlock);
+    designer->logs.clear();
+    ClickScreen(0, GuiPoint(40, 570));
+    EXPECT_EQ(designer->logs, noBlock);
 }
 
 }  // namespace
