@@ -1,5 +1,6 @@
 #include "roadgraph/city/city_from_design.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,20 @@ Material* GroundMaterial() {
     made->color = {0.36f, 0.5f, 0.28f, 1};
     return static_cast<Material*>(
         &Resources::Add(kGroundMaterial, typeid(Material), std::move(made)));
+}
+
+// The number of a node name the graph itself gives ("V" and a number without leading zeros).
+std::optional<int> GraphNodeNumber(const std::string& name) {
+    if (name.size() < 2 || name.size() > 10 || name[0] != 'V' ||
+        (name[1] == '0' && name.size() > 2))
+        return std::nullopt;
+    long long n = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        n = n * 10 + (name[i] - '0');
+    }
+    if (n >= INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 void MarkStatic(SceneObject& o) {
@@ -157,6 +172,10 @@ bool CityFromDesign::Step() {
                 return true;
             }
             const DesignNode& n = design_->nodes[next_];
+            // The graph names nodes by a rising counter: moved up to a design's own "V" number,
+            // the node keeps the name it was saved with (gaps left by deleted nodes included).
+            if (auto number = GraphNodeNumber(n.name); number && *number >= g->nodeCount)
+                g->nodeCount = *number;
             Ref<TesmoNode> node = g->NewMasterNode(n.position, nodeScale);
             if (!node) {
                 Refuse(designFile + ": /nodes/" + std::to_string(next_) +
