@@ -105,6 +105,7 @@ class DesignDrive : public ::testing::Test {
         designer->spacing = 240;  // 1200 m of terrain: 4 x 4 nodes
         designer->StartSequence(designer->CreateGridCity(), "CreateGridCity");
         EXPECT_TRUE(Until([&] { return !designer->showGridProgress && !CellsBusy(); }, 3000));
+        Frames(2);  // the grid's sequence ends the frame after its last building
         TesmoGraph& g = *Find<TesmoGraph>();
         EXPECT_EQ(g.masterGraph.Count(), 16);
         EXPECT_EQ(g.cells.Count(), 9);
@@ -124,7 +125,7 @@ TEST_F(DesignDrive, AGridIsDrivenWithTrafficAndACheckpointGameThenTheDesignerCom
     const NetworkRecord before = NetworkRecord::Of(*Find<TesmoGraph>());
     const std::vector<float> heights(designer.terr->heights.begin(), designer.terr->heights.end());
     designer.driveMode = "checkpoints";
-    ASSERT_TRUE(designer.DriveDesign());
+    ASSERT_TRUE(designer.DriveDesign()) << designer.logs;
     Frames(1);
     ASSERT_EQ(game.engine.activeSceneName(), "drive");
     EXPECT_TRUE(std::filesystem::is_regular_file(data / "drive/drive.scene.json"));
@@ -200,7 +201,7 @@ TEST_F(DesignDrive, AGridIsDrivenWithTrafficAndACheckpointGameThenTheDesignerCom
 TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     TesmoDesigner& designer = DesignGrid();
     designer.driveMode = "collect";
-    ASSERT_TRUE(designer.DriveDesign());
+    ASSERT_TRUE(designer.DriveDesign()) << designer.logs;
     Frames(1);
     // "Restart" plays the same scene file again.
     Ref<CityFromDesign> first = Find<CityFromDesign>();
