@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/settings/data_folder.h"
 #include "engine/settings/durable_file.h"
+#include "engine/settings/settings_store.h"
 
 namespace korvel {
 
@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 
 fs::path DesignFolder(const std::string& configured) {
     if (!configured.empty()) return configured;
-    const fs::path data = DefaultDataFolder();
-    return data.empty() ? fs::path("designs") : data / "designs";
+    // The settings store's folder: the user's data folder, or the one a test gave it.
+    const fs::path settings = SettingsStore::FilePath();
+    return settings.empty() ? fs::path("designs") : settings.parent_path() / "designs";
 }
 
 namespace {

@@ -18,7 +18,8 @@ inline constexpr const char* kCleanQuitName = "clean-quit";
 // The autosave of a session that did not quit, kept aside so new edits do not replace it.
 inline constexpr const char* kRecoveredName = "recovered.city.json";
 
-// `configured` when set, else DefaultDataFolder() / "designs".
+// `configured` when set, else "designs" in the settings store's folder (the user's data
+// folder, data_folder.h).
 std::filesystem::path DesignFolder(const std::string& configured);
 
 // The saved designs of the folder (autosave aside), newest first, at most `limit`.

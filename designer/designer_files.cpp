@@ -10,6 +10,7 @@
 #include "engine/gui/gui.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "roadgraph/city/city_from_design.h"
 #include "roadgraph/city/city_terrain.h"
 #include "roadgraph/city/graph_design.h"
 #include "roadgraph/city/tesmo_cell.h"
@@ -81,7 +82,10 @@ void TesmoDesigner::StartFiles() {
     startTerrain_ = TerrainNow();
     history_.Reset(CurrentDesign(false));
     const fs::path folder = DesignFolder(designFolder);
-    restoreOffer = AutosaveOutlivedQuit(folder);
+    raising_ = object().scene().FindComponentOfType<CityFromDesign>();
+    historyWaits_ = raising_ && !raising_->done;
+    // Back from driving the design, the designer was left on purpose: nothing to offer.
+    restoreOffer = !historyWaits_ && AutosaveOutlivedQuit(folder);
     recovered_ = (folder / kAutosaveName).string();
     if (restoreOffer)
         Notice("The last session ended without quitting: its autosave can be restored.");
@@ -89,8 +93,11 @@ void TesmoDesigner::StartFiles() {
 
 void TesmoDesigner::QuitFiles() {
     if (autosaved_) Autosave();
+    const fs::path folder = DesignFolder(designFolder);
+    std::error_code ec;
     std::string error;
-    if (autosaved_ && !MarkCleanQuit(DesignFolder(designFolder), error)) Log::Warning(error);
+    if ((autosaved_ || fs::exists(folder / kAutosaveName, ec)) && !MarkCleanQuit(folder, error))
+        Log::Warning(error);
 }
 
 void TesmoDesigner::Notice(const std::string& message) {
@@ -114,7 +121,7 @@ void TesmoDesigner::Autosave() {
 }
 
 void TesmoDesigner::CommitStep() {
-    if (!graph || gridRunning_) return;
+    if (!graph || gridRunning_ || historyWaits_) return;
     if (history_.Record(CurrentDesign(false))) Autosave();
 }
 
@@ -288,6 +295,11 @@ bool TesmoDesigner::RestoreAutosave() {
 }
 
 void TesmoDesigner::FileKeys() {
+    if (historyWaits_ && (!raising_ || raising_->done)) {
+        raising_ = nullptr;
+        historyWaits_ = false;
+        history_.Reset(CurrentDesign(false));
+    }
     if (!ControlHeld()) return;
     if (Input::GetKeyDown(Key::Z)) UndoStep();
     if (Input::GetKeyDown(Key::Y)) RedoStep();

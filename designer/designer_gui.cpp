@@ -116,6 +116,7 @@ void TesmoDesigner::GuiPass() {
     // that the per-frame pass performs on request.
     if (gui.Button(kFitTerrainRect, "Fit Terrain")) updateTerrain = true;
     DrawFilePanel();
+    DrawDriveButtons();
     if (counting) {
         gui.SetTint(Color{1, 0, 0, 1});
         gui.Label(Rect(10, 30, x, y), logs);

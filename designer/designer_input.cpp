@@ -109,6 +109,7 @@ void TesmoDesigner::EveryFrame() {
     }
     if (Input::GetKeyDown(Key::R)) ResetCar();
     FileKeys();
+    if (Input::GetKeyDown(Key::F5)) DriveDesign();
     if (updateTerrain) {
         UpdateTerrainToAllPaths();
         updateTerrain = false;

@@ -21,6 +21,7 @@
 namespace korvel {
 
 class AudioListener;
+class CityFromDesign;
 class Camera;
 class TerrainCollider;
 class GraphCell;
@@ -152,6 +153,9 @@ class TesmoDesigner : public Component {
     float blendProgress = 0;
     float gridProgress = 0;  // percent, a whole number
     bool showGridProgress = false;
+    // Driving the design (design_drive.cpp): the game mode of the driving scene, by the name
+    // of the game's scene for it ("collect", "fuel" or "checkpoints").
+    std::string driveMode = "checkpoints";
 
     // ---- lifecycle ----
     void BeforeFirstFrame() override;
@@ -203,6 +207,14 @@ class TesmoDesigner : public Component {
     Sequence PreviewTerrainAtVectors(List<Vector3> points);
     void FinishPreview();
     void AdjustPathToTerrainHeight(List<Vector3>& path);
+
+    // ---- driving and exporting the design (design_drive.cpp) ----
+    // Writes the design and its driving scene into the data folder and loads that scene;
+    // "Menu" there comes back to this design. False, with the reason shown, when it cannot.
+    bool DriveDesign();
+    // Writes the city's meshes as a glTF file into the data folder; its path, or empty.
+    std::string ExportCity();
+    void NextDriveMode();
 
     // ---- overlays ----
     void DrawRoadLines();
@@ -289,6 +301,9 @@ class TesmoDesigner : public Component {
     void FlattenAt(Vector3 p, bool damped);
     // The hover and lot line colours, made on first use.
     void EnsureLineMaterials();
+    // Raises the design left for the drive again, when there is one (design_drive.cpp).
+    void RestoreAfterDrive();
+    void DrawDriveButtons();
 
     std::vector<std::string> logHistory_;
     std::vector<bool> logRed_;  // per line: shown as the red message (ShowLogs)
@@ -304,6 +319,10 @@ class TesmoDesigner : public Component {
     std::vector<std::string> listedFiles_;
     bool autosaved_ = false;  // this session wrote the autosave
     std::string recovered_;   // the crashed session's design the restore offer reads
+    // A design being raised again at start-up (back from driving it): the history starts
+    // when it stands.
+    Ref<CityFromDesign> raising_;
+    bool historyWaits_ = false;
     // The terrain's shape at start-up (quit puts it back with originalHeights).
     DesignTerrain startTerrain_;
 };
