@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "roadgraph/city/graph_design.h"
 #include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 #include "roadgraph/tesmo_utils.h"
@@ -33,14 +34,6 @@ constexpr BuildTypeRequest kBuildTypeRequests[] = {
     {&TesmoDesigner::industrialToggle, 1, "BuildingType: Industrial"},
     {&TesmoDesigner::residentialToggle, 2, "BuildingType: Residential"},
 };
-
-bool SameParameters(const CellParameters& a, const CellParameters& b) {
-    return a.buildingType == b.buildingType && a.growthRate == b.growthRate &&
-           a.roadWidth == b.roadWidth && a.seedValue == b.seedValue && a.minDegree == b.minDegree &&
-           a.maxDegree == b.maxDegree && a.minSegmentSize == b.minSegmentSize &&
-           a.maxSegmentSize == b.maxSegmentSize && a.snapSize == b.snapSize &&
-           a.connectivity == b.connectivity;
-}
 
 }  // namespace
 
@@ -295,7 +288,7 @@ void TesmoDesigner::AfterUpdate() {
         c.seedValue = seedValue;
         c.connectivity = connectivity;
         // New parameters are an edit of the cell, undone on their own.
-        if (!SameParameters(before, c)) CommitStep();
+        if (!SameCellParameters(before, c)) CommitStep();
     } else if (state == UserState::Node && curRoadWidth != roadWidth) {
         curRoadWidth = roadWidth;
     }

@@ -36,14 +36,6 @@ std::vector<std::string> Names(const List<Ref<TesmoNode>>& nodes) {
     return names;
 }
 
-bool SameParameters(const CellParameters& a, const CellParameters& b) {
-    return a.buildingType == b.buildingType && a.growthRate == b.growthRate &&
-           a.roadWidth == b.roadWidth && a.seedValue == b.seedValue && a.minDegree == b.minDegree &&
-           a.maxDegree == b.maxDegree && a.minSegmentSize == b.minSegmentSize &&
-           a.maxSegmentSize == b.maxSegmentSize && a.snapSize == b.snapSize &&
-           a.connectivity == b.connectivity;
-}
-
 // The graph's cells, taken out before it is cleared: a block that comes back with the same
 // nodes in the same order at the same places and the same parameters gets its old cell back
 // (its lots and buildings would come out the same), so an undo does not plan every block
@@ -81,7 +73,8 @@ class OldCells {
             }
         for (Entry& e : entries_)
             if (e.cell && e.names == names && e.positions == positions &&
-                e.cell->lotsUseRoadHeight == roadHeight && SameParameters(e.cell->parameters, p)) {
+                e.cell->lotsUseRoadHeight == roadHeight &&
+                SameCellParameters(e.cell->parameters, p)) {
                 TesmoCell* cell = e.cell;
                 e.cell = nullptr;
                 return cell;
@@ -99,6 +92,14 @@ class OldCells {
 };
 
 }  // namespace
+
+bool SameCellParameters(const CellParameters& a, const CellParameters& b) {
+    return a.buildingType == b.buildingType && a.growthRate == b.growthRate &&
+           a.roadWidth == b.roadWidth && a.seedValue == b.seedValue && a.minDegree == b.minDegree &&
+           a.maxDegree == b.maxDegree && a.minSegmentSize == b.minSegmentSize &&
+           a.maxSegmentSize == b.maxSegmentSize && a.snapSize == b.snapSize &&
+           a.connectivity == b.connectivity;
+}
 
 CityDesign DesignFromGraph(const TesmoGraph& graph) {
     CityDesign d;

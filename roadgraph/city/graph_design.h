@@ -15,6 +15,9 @@ namespace korvel {
 
 class TesmoGraph;
 
+// Whether two cells' own parameters are the same (the graph's lot settings aside).
+bool SameCellParameters(const CellParameters& a, const CellParameters& b);
+
 // The network, the cells and the graph's lot settings; the terrain is left out (present false).
 CityDesign DesignFromGraph(const TesmoGraph& graph);
 
