@@ -209,7 +209,18 @@ void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
                   kWindowBoard, false);
     if (meshes.facade) {
         FacadeMeshes& f = *meshes.facade;
-        MeshChild(root, "Facade", std::move(f.walls), nullptr, kFacadeWall, true);
+        const int type = std::clamp(parameters.buildingType, 0, 2);
+        // Walls round the openings in the colour of the district's facade texture, which the
+        // plain panels show (one window each), so the two read as one wall.
+        if (!f.walls.vertices.empty())
+            MeshChild(root, "Facade", std::move(f.walls), nullptr, FacadeWallColor(type), true);
+        if (!f.plainWalls.vertices.empty()) {
+            const char* facade = Resources::Load<Material>(kFacadeMaterials[type])
+                                     ? kFacadeMaterials[type]
+                                     : nullptr;
+            MeshChild(root, "FacadeWindows", std::move(f.plainWalls), facade, FacadeWallColor(type),
+                      true);
+        }
         if (!f.windows.vertices.empty())
             MeshChild(root, "Windows", std::move(f.windows), nullptr, kGlass, false);
         if (!f.windowBoards.vertices.empty())
