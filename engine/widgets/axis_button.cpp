@@ -7,17 +7,24 @@
 
 namespace korvel {
 
-Rect AxisButton::ScreenRect() const {
-    // Anchored to the screen, the button follows its sprite to a corner at any window size.
-    if (const WidgetAnchor* a = object().GetComponent<WidgetAnchor>(); a && !a->container)
+Rect WidgetScreenRect(const SceneObject& object, Rect rect) {
+    if (const WidgetAnchor* a = object.GetComponent<WidgetAnchor>(); a && !a->container)
         return a->Resolve(
             {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     return rect;
 }
 
-void AxisButton::EveryFrame() {
+Vector2 PointerOnScreen() {
     const Vector2 mouse = Input::mousePosition();  // origin bottom left
-    const Vector2 gui{mouse.x, static_cast<float>(Screen::height()) - mouse.y};
+    return {mouse.x, static_cast<float>(Screen::height()) - mouse.y};
+}
+
+Rect AxisButton::ScreenRect() const {
+    return WidgetScreenRect(object(), rect);
+}
+
+void AxisButton::EveryFrame() {
+    const Vector2 gui = PointerOnScreen();
     const Rect r = ScreenRect();
     const bool inside =
         gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;

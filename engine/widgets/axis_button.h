@@ -8,10 +8,17 @@
 #include <string>
 
 #include "engine/math/rect.h"
+#include "engine/math/vector2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 
 namespace korvel {
+
+// Where a widget object is on screen now (GUI pixels, origin top left): anchored to the screen
+// (a WidgetAnchor without container) it follows its anchor at any window size, else `rect`.
+Rect WidgetScreenRect(const SceneObject& object, Rect rect);
+// The mouse, or the touch that stands for it, in GUI pixels (origin top left).
+Vector2 PointerOnScreen();
 
 class AxisButton : public Component {
   public:

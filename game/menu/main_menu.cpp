@@ -54,7 +54,8 @@ const char* Quality(int v) {
     return v ? "High" : "Low";
 }
 const char* ControlSet(int v) {
-    return v ? "Tilt" : "Buttons";
+    constexpr std::array kNames{"Buttons", "Tilt", "Wheel"};
+    return kNames[static_cast<std::size_t>(std::clamp(v, 0, 2))];
 }
 constexpr std::array kOptionRows{
     OptionRow{"Master volume", &PlayerOptions::masterVolume, 10, nullptr},
@@ -78,8 +79,8 @@ constexpr std::array kControlLines{
     "  C switches the camera, R resets the car, Escape pauses.",
     "Gamepad: left stick steers, right trigger accelerates, left trigger",
     "  brakes; Y camera, X reset, Start pause. Plug it in at any time.",
-    "Touch: the on-screen pedals and arrows, or tilt the phone to steer",
-    "  (choose the control set under Settings).",
+    "Touch: the on-screen pedals with the arrows, the steering wheel",
+    "  (drag it round) or tilting the phone; choose under Settings.",
     "Station: W A S D or arrows walk, the mouse looks, E uses things.",
     "Designer: W A S D pan, Q E rotate, the wheel sets the height.",
 };
