@@ -23,6 +23,7 @@
 #include "app/scene_list.h"
 #include "bench/common/grid_city.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_install.h"
 #include "engine/settings/settings_store.h"
@@ -161,6 +162,10 @@ void BM_CollectSceneFrame(benchmark::State& state) {
     state.counters["bots"] = static_cast<double>(engine.scene().FindAllByTag(kBotTag).size());
     state.counters["objects"] = static_cast<double>(engine.scene().objectCount());
     state.counters["peak_MB"] = bench::PeakMegabytes();
+    state.counters["colliders"] =
+        static_cast<double>(engine.scene().FindComponentsOfType<Collider>().size());
+    if (auto* physics = CurrentPhysicsSystem())
+        state.counters["settled"] = static_cast<double>(physics->settledCount());
     engine.Quit();
     SettingsStore::SetFolder({});
 }
