@@ -14,9 +14,8 @@ Rect WidgetScreenRect(const SceneObject& object, Rect rect) {
     return rect;
 }
 
-Vector2 PointerOnScreen() {
-    const Vector2 mouse = Input::mousePosition();  // origin bottom left
-    return {mouse.x, static_cast<float>(Screen::height()) - mouse.y};
+Vector2 OnGui(Vector2 fromBottomLeft) {
+    return {fromBottomLeft.x, static_cast<float>(Screen::height()) - fromBottomLeft.y};
 }
 
 Rect AxisButton::ScreenRect() const {
@@ -24,11 +23,13 @@ Rect AxisButton::ScreenRect() const {
 }
 
 void AxisButton::EveryFrame() {
-    const Vector2 gui = PointerOnScreen();
     const Rect r = ScreenRect();
-    const bool inside =
-        gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;
-    const bool holding = Input::GetMouseButton(0) && inside;
+    bool holding = false;
+    for (const Input::Pointer& p : Input::pointers()) {
+        const Vector2 gui = OnGui(p.position);
+        holding = holding || (gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y &&
+                              gui.y <= r.y + r.height);
+    }
     if (holding) {
         Input::HoldAxis(this, axis, value);
     } else if (pressed) {

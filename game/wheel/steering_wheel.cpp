@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/widgets/axis_button.h"
 #include "engine/widgets/widgets.h"
@@ -28,17 +29,34 @@ void SteeringWheel::EveryFrame() {
     const Rect r = WidgetScreenRect(object(), image ? image->rect : Rect{});
     const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     const float radius = std::min(r.width, r.height) / 2;
-    const Vector2 pointer = PointerOnScreen();
-    const float distance = std::hypot(pointer.x - centre.x, pointer.y - centre.y);
-    const bool usable = distance > radius * kDeadRadius;
+    auto distance = [&](Vector2 p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
 
-    if (!dragging && Input::GetMouseButtonDown(0) && distance <= radius && usable) {
+    // The pointer that holds the wheel: the one that took it, while it stays down; else one
+    // that goes down on the wheel (not on its hub) in this frame. Other fingers may hold the
+    // pedals meanwhile.
+    std::optional<Vector2> held;
+    bool grabbed = false;
+    for (const Input::Pointer& p : Input::pointers()) {
+        const Vector2 gui = OnGui(p.position);
+        if (dragging && p.mouse == byMouse_ && p.touch == byTouch_) {
+            held = gui;
+            break;
+        }
+        if (!dragging && !grabbed && p.pressed && distance(gui) <= radius &&
+            distance(gui) > radius * kDeadRadius) {
+            held = gui;
+            grabbed = true;
+            byMouse_ = p.mouse;
+            byTouch_ = p.touch;
+        }
+    }
+    if (grabbed) {
         dragging = true;
-        grabAngle_ = PointerAngle(pointer, centre);
-    } else if (dragging && !Input::GetMouseButton(0)) {
+        grabAngle_ = PointerAngle(*held, centre);
+    } else if (dragging && !held) {
         dragging = false;
-    } else if (dragging && usable) {
-        const float now = PointerAngle(pointer, centre);
+    } else if (dragging && distance(*held) > radius * kDeadRadius) {
+        const float now = PointerAngle(*held, centre);
         angle = std::clamp(angle + Wrapped(now - grabAngle_), -maxAngle, maxAngle);
         grabAngle_ = now;
     }

@@ -1,6 +1,7 @@
-// The on-screen steering wheel of the "Wheel" control set: a pointer (mouse or touch) that goes
-// down on the wheel turns it by dragging round its centre, up to `maxAngle` either way, and
-// holds the steering axis at the wheel's share of full lock; let go, it springs back to centre.
+// The on-screen steering wheel of the "Wheel" control set: a pointer (the mouse or a finger,
+// while other fingers hold the pedals) that goes down on the wheel turns it by dragging round
+// its centre, up to `maxAngle` either way, and holds the steering axis at the wheel's share of
+// full lock; let go, it springs back to centre.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ class SteeringWheel : public Component {
     static void Describe(Fields<SteeringWheel>& f);
 
   private:
+    bool byMouse_ = false;  // the pointer holding the wheel: the mouse, or the finger byTouch_
+    long long byTouch_ = 0;
     float grabAngle_ = 0;   // the pointer's angle about the centre last frame, degrees
     float shownAngle_ = 0;  // the angle the image is turned by
 };

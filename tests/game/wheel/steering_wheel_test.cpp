@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/component_api.h"
+#include "engine/widgets/axis_button.h"
 #include "engine/widgets/widgets.h"
 #include "game/controller/korvel_game.h"
 #include "game/hud/chosen_controls.h"
@@ -117,6 +118,35 @@ TEST_F(DraggedWheel, LetsGoOfTheAxisWhenHidden) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
     EXPECT_EQ(wheel->angle, 0);
     EXPECT_FALSE(wheel->dragging);
+}
+
+// On a touch screen one finger holds the gas pedal while another turns the wheel; lifting the
+// wheel's finger lets the wheel spring back and leaves the pedal held.
+TEST_F(DraggedWheel, AFingerTurnsItWhileAnotherHoldsThePedal) {
+    SceneObject& gas = engine.scene().CreateObject("Gas");
+    AxisButton& pedal = gas.AddComponent<AxisButton>();
+    pedal.rect = {1100, 500, 150, 200};  // GUI pixels: bottom right
+    auto finger = [](InputEvent::Type type, long long id, InputEvent at) {
+        at.type = type;
+        at.touch = id;
+        return at;
+    };
+    InputEvent onPedal;
+    onPedal.position = {1170, 120};
+    engine.Frame(kDt, {finger(InputEvent::Type::TouchDown, 1, onPedal)});
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_FALSE(wheel->dragging);  // the pedal's finger is not on the wheel
+    engine.Frame(kDt, {finger(InputEvent::Type::TouchDown, 2, At(0))});
+    ASSERT_TRUE(wheel->dragging);
+    for (float d = 10; d <= 90; d += 10)
+        engine.Frame(kDt, {finger(InputEvent::Type::TouchMove, 2, At(d))});
+    EXPECT_NEAR(wheel->angle, 90, 0.01f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 90.0f / 135, 1e-4f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    engine.Frame(kDt, {finger(InputEvent::Type::TouchUp, 2, At(90))});
+    EXPECT_FALSE(wheel->dragging);
+    EXPECT_LT(wheel->angle, 90);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
 }
 
 // The in-game control set follows the player's choice, and only the tilt set steers by tilt.
