@@ -165,7 +165,7 @@ def hud(mode):
     right = []
     if mode == "collect":
         right += [label("TimeCaption", "TIME LEFT", anchor("tr", 36, 28, 220, 24), size=16, color=SOFT),
-                  label("Timer", "", anchor("tr", 36, 48, 220, 48), size=40),
+                  label("Timer", "02:00", anchor("tr", 36, 48, 220, 48), size=40),
                   obj("Items", [], [label("Caption", "PASSENGERS", anchor("tr", 36, 104, 220, 24), size=16, color=SOFT),
                                     label("Count", "0", anchor("tr", 36, 124, 220, 48), size=40, color=GOLD)])]
     if mode == "fuel":
@@ -175,7 +175,7 @@ def hud(mode):
                                    obj("Gauge", [comp("Slider", value=1), anchor("tr", 36, 56, 200, 20)])] + tanks)]
     if mode == "checkpoints":
         right += [label("TimeCaption", "TIME", anchor("tr", 36, 28, 220, 24), size=16, color=SOFT),
-                  label("Timer", "", anchor("tr", 36, 48, 220, 48), size=40),
+                  label("Timer", "00:00", anchor("tr", 36, 48, 220, 48), size=40),
                   obj("Next", [], [label("Caption", "NEXT CHECKPOINT (m)", anchor("tr", 36, 104, 220, 24), size=16,
                                          color=SOFT),
                                    label("Metres", "", anchor("tr", 36, 124, 220, 48), size=40, color=GOLD)])]
