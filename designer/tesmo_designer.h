@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/component_api.h"
@@ -21,6 +22,7 @@ namespace korvel {
 class AudioListener;
 class Camera;
 class TerrainCollider;
+class GraphCell;
 class TesmoCell;
 class TesmoGraph;
 class TesmoNode;
@@ -170,6 +172,8 @@ class TesmoDesigner : public Component {
     void UpdateCurNode(const TesmoNode& node);
     void UpdateSideWalk();
     void UpdateCellHeights();
+    // UpdateCellHeights for one cell.
+    void UpdateCellHeight(TesmoCell& cell);
     void UpdateNodeScales();
     void ResetCar();
     SceneObject& CreateRoad(const std::string& roadName, const List<Vector3>& path);
@@ -178,6 +182,10 @@ class TesmoDesigner : public Component {
 
     // ---- grid city ----
     Sequence CreateGridCity();
+    // Milliseconds a frame the grid city's finish may spend building cells; each frame builds
+    // at least one (two with scripted frames). Not above zero: every cell in one frame. Not a
+    // scene field.
+    double gridFinishBudgetMs = 1.0;
 
     // ---- road plotting ----
     List<Vector3> PlotPath(const TesmoNode& srtNode, const TesmoNode& dstNode,
@@ -216,6 +224,14 @@ class TesmoDesigner : public Component {
     void DrawQuitDialogue();
     void DrawStatusAndLogPanel();
     void UpdateHover();
+    // The grid city's last step, a few cells a frame: the cells placed, and those still to
+    // be built (grid_city.cpp).
+    struct GridFinish {
+        List<Ref<GraphCell>> cells;
+        std::unordered_set<const GraphCell*> unbuilt;
+    };
+    GridFinish PlaceGridCells();
+    void BuildGridCell(GridFinish& finish, GraphCell& cell);
     // Grows a path from both ends (road plotting's shared step).
     List<Vector3> GrowPath(Vector3 a0, Vector3 b0, Vector3 p, Vector3 q);
     // Flattens the pad under one point; damped adds heightDamper to the target height.
