@@ -74,6 +74,7 @@ void TesmoDesigner::BeforeFirstFrame() {
     UpdateNodeScales();
     if (cellCanvas) cellCanvas->SetActive(false);
     ChangeState(UserState::Node);
+    RestoreAfterDrive();
 }
 
 void TesmoDesigner::OnQuit() {
@@ -334,6 +335,7 @@ void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {
         .Field("curState", &D::curState)
         .Field("blendProgress", &D::blendProgress);
     f.Field("gridProgress", &D::gridProgress).Field("showGridProgress", &D::showGridProgress);
+    f.Field("driveMode", &D::driveMode);
 }
 
 }  // namespace korvel

@@ -151,6 +151,9 @@ class TesmoDesigner : public Component {
     float blendProgress = 0;
     float gridProgress = 0;  // percent, a whole number
     bool showGridProgress = false;
+    // Driving the design (design_drive.cpp): the game mode of the driving scene, by the name
+    // of the game's scene for it ("collect", "fuel" or "checkpoints").
+    std::string driveMode = "checkpoints";
 
     // ---- lifecycle ----
     void BeforeFirstFrame() override;
@@ -203,6 +206,14 @@ class TesmoDesigner : public Component {
     void FinishPreview();
     void AdjustPathToTerrainHeight(List<Vector3>& path);
 
+    // ---- driving and exporting the design (design_drive.cpp) ----
+    // Writes the design and its driving scene into the data folder and loads that scene;
+    // "Menu" there comes back to this design. False, with the reason shown, when it cannot.
+    bool DriveDesign();
+    // Writes the city's meshes as a glTF file into the data folder; its path, or empty.
+    std::string ExportCity();
+    void NextDriveMode();
+
     // ---- overlays ----
     void DrawRoadLines();
     void DrawCellLots();
@@ -238,6 +249,9 @@ class TesmoDesigner : public Component {
     void FlattenAt(Vector3 p, bool damped);
     // The hover and lot line colours, made on first use.
     void EnsureLineMaterials();
+    // Raises the design left for the drive again, when there is one (design_drive.cpp).
+    void RestoreAfterDrive();
+    void DrawDriveButtons();
 
     std::vector<std::string> logHistory_;
     // What the mouse is over: a node object or a road object, for the hover outline.
