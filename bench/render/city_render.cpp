@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/common/grid_city.h"
+#include "bench/common/under_xvfb.h"
 #include "engine/gui/imgui_gui.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
@@ -129,11 +130,9 @@ void RunCity(benchmark::State& state, GraphicsQuality quality) {
     };
     for (int i = 0; i < 10; ++i) step();  // uploads, batches and the first shadows
     glFinish();
-    for (auto _ : state) step();
+    bench::TimeFrames(state, step);
     glFinish();
     const RenderStats& s = b.renderer->lastStats();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = s.drawCalls;
     state.counters["gui_draws"] = b.gui->lastDrawCalls();
     state.counters["shadow_casters"] = s.shadowCasters;
@@ -160,34 +159,9 @@ BENCHMARK(BM_CityFrameQualityLow)->Unit(benchmark::kMillisecond)->UseRealTime()-
 }  // namespace korvel
 
 int main(int argc, char** argv) {
-    if (!std::getenv("KORVEL_BENCH_UNDER_XVFB")) {
-        // Run again under a virtual X server with the software rasteriser on 2 threads.
-        std::vector<std::string> args = {"xvfb-run",
-                                         "-a",
-                                         "-s",
-                                         "-screen 0 1280x720x24",
-                                         "env",
-                                         "KORVEL_BENCH_UNDER_XVFB=1",
-                                         "LIBGL_ALWAYS_SOFTWARE=1",
-                                         "LP_NUM_THREADS=2",
-                                         "/proc/self/exe"};
-        char self[4096] = {};
-        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n > 0) args.back() = std::string(self, static_cast<std::size_t>(n));
-        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-        std::vector<char*> cargs;
-        for (auto& a : args) cargs.push_back(a.data());
-        cargs.push_back(nullptr);
-        execvp("xvfb-run", cargs.data());
-        std::perror("cannot start xvfb-run");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = korvel::bench::RunUnderXvfb(argc, argv);
     // Leave the window and GL objects to the process end: the context may be gone before
     // static destructors would run.
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(status);
 }

@@ -19,6 +19,7 @@ struct State {
     std::map<std::string, float, std::less<>> axes;
     std::map<const void*, std::pair<std::string, float>> held_axes;
     std::vector<std::string> taps;
+    std::map<long long, std::pair<Vector2, bool>> touches;  // finger: position, pressed now
     float wheel = 0;
     bool quit = false;
 };
@@ -39,6 +40,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
     s.mouseUp = {};
     s.taps.clear();
     s.wheel = 0;
+    for (auto& [id, touch] : s.touches) touch.second = false;
     for (const InputEvent& e : events) {
         int k = static_cast<int>(e.key);
         switch (e.type) {
@@ -80,6 +82,16 @@ void BeginFrame(const std::vector<InputEvent>& events) {
             case InputEvent::Type::Wheel:
                 if (std::isfinite(e.value)) s.wheel += e.value;
                 break;
+            case InputEvent::Type::TouchDown:
+                s.touches[e.touch] = {e.position, !s.touches.count(e.touch)};
+                break;
+            case InputEvent::Type::TouchMove:
+                if (auto it = s.touches.find(e.touch); it != s.touches.end())
+                    it->second.first = e.position;
+                break;
+            case InputEvent::Type::TouchUp:
+                s.touches.erase(e.touch);
+                break;
         }
     }
 }
@@ -111,6 +123,13 @@ Vector2 mousePosition() {
 }
 float mouseWheel() {
     return S().wheel;
+}
+std::vector<Pointer> pointers() {
+    const State& s = S();
+    std::vector<Pointer> out;
+    if (s.mouseHeld[0]) out.push_back({true, 0, s.mouse, s.mouseDown[0]});
+    for (const auto& [id, touch] : s.touches) out.push_back({false, id, touch.first, touch.second});
+    return out;
 }
 const std::vector<std::string>& taps() {
     return S().taps;

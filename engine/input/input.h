@@ -13,14 +13,28 @@
 namespace korvel {
 
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Tap, Axis, Quit, Wheel };
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Tap,
+        Axis,
+        Quit,
+        Wheel,
+        TouchDown,
+        TouchUp,
+        TouchMove
+    };
     Type type = Type::KeyDown;
     Key key = Key::A;
-    int button = 0;      // mouse: 0 left, 1 right, 2 middle
-    Vector2 position;    // mouse, pixels from the bottom left
-    std::string widget;  // Tap: the path of the tapped widget object
-    std::string axis;    // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
-    float value = 0;     // Axis: -1..1; Wheel: steps turned (positive away from the user)
+    int button = 0;       // mouse: 0 left, 1 right, 2 middle
+    Vector2 position;     // mouse or touch, pixels from the bottom left
+    long long touch = 0;  // Touch*: the finger, as the device numbers it
+    std::string widget;   // Tap: the path of the tapped widget object
+    std::string axis;     // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
+    float value = 0;      // Axis: -1..1; Wheel: steps turned (positive away from the user)
 };
 
 namespace Input {
@@ -60,6 +74,15 @@ void SetSteeringOptions(SteeringOptions options);
 const SteeringOptions& steeringOptions();
 // A steering axis ("Horizontal" or "Tilt") with the preferences applied.
 float GetSteeringAxis(std::string_view name);
+// What can hold an on-screen control: the left mouse button (`mouse`; on a touch screen the
+// first finger also moves it) and every finger on the screen, each while it is down.
+struct Pointer {
+    bool mouse = false;
+    long long touch = 0;   // the finger, when not the mouse
+    Vector2 position;      // pixels from the bottom left
+    bool pressed = false;  // went down in this frame
+};
+std::vector<Pointer> pointers();
 // Widget paths tapped in this frame, in order.
 const std::vector<std::string>& taps();
 bool quitRequested();

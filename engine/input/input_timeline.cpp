@@ -49,6 +49,17 @@ InputEvent ReadEvent(const json& e, const std::string& where) {
         } else {
             ev.type = InputEvent::Type::MouseMove;
         }
+    } else if (e.contains("touch")) {
+        // A finger: "down" true puts it on the screen, false lifts it; without "down" it moves.
+        if (!JsonIntegerIn(e["touch"], 0, 9)) Refuse(where, "\"touch\" needs a finger from 0 to 9");
+        const json& at = e.contains("at") ? e["at"] : json();
+        if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
+            Refuse(where, "\"touch\" needs \"at\": [x, y]");
+        ev.touch = e["touch"].get<int>();
+        ev.position = {at[0].get<float>(), at[1].get<float>()};
+        ev.type = !e.contains("down") ? InputEvent::Type::TouchMove
+                  : down              ? InputEvent::Type::TouchDown
+                                      : InputEvent::Type::TouchUp;
     } else if (e.contains("axis")) {
         if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number())
             Refuse(where, "\"axis\" needs a name and a \"value\"");
@@ -62,7 +73,7 @@ InputEvent ReadEvent(const json& e, const std::string& where) {
     } else if (Flag(e, "quit", false, where)) {
         ev.type = InputEvent::Type::Quit;
     } else {
-        Refuse(where, "needs one of key, tap, mouse, axis, wheel, quit");
+        Refuse(where, "needs one of key, tap, mouse, touch, axis, wheel, quit");
     }
     return ev;
 }

@@ -7,21 +7,29 @@
 
 namespace korvel {
 
-Rect AxisButton::ScreenRect() const {
-    // Anchored to the screen, the button follows its sprite to a corner at any window size.
-    if (const WidgetAnchor* a = object().GetComponent<WidgetAnchor>(); a && !a->container)
+Rect WidgetScreenRect(const SceneObject& object, Rect rect) {
+    if (const WidgetAnchor* a = object.GetComponent<WidgetAnchor>(); a && !a->container)
         return a->Resolve(
             {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     return rect;
 }
 
+Vector2 OnGui(Vector2 fromBottomLeft) {
+    return {fromBottomLeft.x, static_cast<float>(Screen::height()) - fromBottomLeft.y};
+}
+
+Rect AxisButton::ScreenRect() const {
+    return WidgetScreenRect(object(), rect);
+}
+
 void AxisButton::EveryFrame() {
-    const Vector2 mouse = Input::mousePosition();  // origin bottom left
-    const Vector2 gui{mouse.x, static_cast<float>(Screen::height()) - mouse.y};
     const Rect r = ScreenRect();
-    const bool inside =
-        gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y && gui.y <= r.y + r.height;
-    const bool holding = Input::GetMouseButton(0) && inside;
+    bool holding = false;
+    for (const Input::Pointer& p : Input::pointers()) {
+        const Vector2 gui = OnGui(p.position);
+        holding = holding || (gui.x >= r.x && gui.x <= r.x + r.width && gui.y >= r.y &&
+                              gui.y <= r.y + r.height);
+    }
     if (holding) {
         Input::HoldAxis(this, axis, value);
     } else if (pressed) {

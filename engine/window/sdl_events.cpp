@@ -110,6 +110,16 @@ std::optional<WindowEvent> TranslateSdlEvent(const SDL_Event& e) {
             out.value = NormalizeAxis(e.caxis.value);
             if (out.name.empty()) return std::nullopt;
             return out;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            out.type = e.type == SDL_FINGERDOWN ? WindowEventType::FingerDown
+                       : e.type == SDL_FINGERUP ? WindowEventType::FingerUp
+                                                : WindowEventType::FingerMove;
+            out.finger = static_cast<long long>(e.tfinger.fingerId);
+            // Fractions of the window here; the window turns them into its pixels.
+            out.position = {e.tfinger.x, e.tfinger.y};
+            return out;
         case SDL_SENSORUPDATE: {
             SDL_Sensor* sensor = SDL_SensorFromInstanceID(e.sensor.which);
             if (!sensor || SDL_SensorGetType(sensor) != SDL_SENSOR_ACCEL) return std::nullopt;

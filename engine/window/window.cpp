@@ -89,6 +89,10 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
         if (rawHook_) rawHook_(e);
         std::optional<WindowEvent> event = TranslateSdlEvent(e);
         if (!event) continue;
+        if (event->type == WindowEventType::FingerDown ||
+            event->type == WindowEventType::FingerUp || event->type == WindowEventType::FingerMove)
+            event->position = {event->position.x * static_cast<float>(width()),
+                               event->position.y * static_cast<float>(height())};
         if (event->type == WindowEventType::ControllerAdded) {
             SDL_GameController* c = SDL_GameControllerOpen(event->controller);
             if (!c) continue;

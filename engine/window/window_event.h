@@ -25,6 +25,9 @@ enum class WindowEventType {
     ControllerButtonUp,
     ControllerAxis,
     Accelerometer,  // a device sensor reading: `accel`
+    FingerDown,     // a touch screen: `finger` and `position`
+    FingerUp,
+    FingerMove,
 };
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
@@ -39,7 +42,8 @@ struct WindowEvent {
     bool repeat = false;  // key held down long enough to repeat
     MouseButton button = MouseButton::Left;
     int clicks = 0;              // 1 single, 2 double click
-    Vector2 position;            // mouse, pixels, origin top left of the window
+    Vector2 position;            // mouse or finger, pixels, origin top left of the window
+    long long finger = 0;        // Finger*: the finger's id on its touch device
     Vector2 motion;              // MouseMove: pixels moved; MouseWheel: wheel steps (y up)
     int width = 0, height = 0;   // WindowResized: drawable size in pixels
     int controller = -1;         // controller instance id

@@ -90,6 +90,15 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
             out.key = *key;
             return out;
         }
+        case WindowEventType::FingerDown:
+        case WindowEventType::FingerUp:
+        case WindowEventType::FingerMove:
+            out.type = e.type == WindowEventType::FingerDown ? InputEvent::Type::TouchDown
+                       : e.type == WindowEventType::FingerUp ? InputEvent::Type::TouchUp
+                                                             : InputEvent::Type::TouchMove;
+            out.touch = e.finger;
+            out.position = Flipped(e.position, windowHeight);
+            return out;
         case WindowEventType::Accelerometer:
             out.type = InputEvent::Type::Axis;
             out.axis = "Tilt";

@@ -20,12 +20,17 @@ void ControlsChooser::SelectSimpleControls() {
     GameSettings::Instance->controlsType = ControlsType::Simple;
 }
 
+void ControlsChooser::SelectWheel() {
+    GameSettings::Instance->controlsType = ControlsType::Wheel;
+}
+
 void ControlsChooser::Describe(Fields<ControlsChooser>& f) {
     f.Field("controlsContainer", &ControlsChooser::controlsContainer);
     f.Operation("OpenControlsChooser", &ControlsChooser::OpenControlsChooser)
         .Operation("CloseControlsChooser", &ControlsChooser::CloseControlsChooser)
         .Operation("SelectAcceleration", &ControlsChooser::SelectAcceleration)
-        .Operation("SelectSimpleControls", &ControlsChooser::SelectSimpleControls);
+        .Operation("SelectSimpleControls", &ControlsChooser::SelectSimpleControls)
+        .Operation("SelectWheel", &ControlsChooser::SelectWheel);
 }
 
 }  // namespace korvel

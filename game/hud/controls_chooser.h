@@ -14,6 +14,7 @@ class ControlsChooser : public Component {
     void CloseControlsChooser();
     void SelectAcceleration();
     void SelectSimpleControls();
+    void SelectWheel();
 
     static void Describe(Fields<ControlsChooser>& f);
 };

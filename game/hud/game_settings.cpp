@@ -14,8 +14,7 @@ void GameSettings::OnCreate() {
     }
     // The control set the player chose in the menu's settings (kept in the settings store).
     if (Instance.get() == this)
-        controlsType = appliedPlayerOptions().controls == 1 ? ControlsType::Accelerometer
-                                                            : ControlsType::Simple;
+        controlsType = static_cast<ControlsType>(appliedPlayerOptions().controls);
     selectedCar = 0;
 }
 

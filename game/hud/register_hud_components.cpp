@@ -1,6 +1,7 @@
 #include "game/hud/register_hud_components.h"
 
 #include "engine/scene/component_types.h"
+#include "game/hud/chosen_controls.h"
 #include "game/hud/controls_chooser.h"
 #include "game/hud/driving_keys.h"
 #include "game/hud/game_settings.h"
@@ -10,6 +11,7 @@
 #include "game/items/pick_up_item.h"
 #include "game/items/pick_up_items_spawn.h"
 #include "game/wheel/rudder.h"
+#include "game/wheel/steering_wheel.h"
 #include "game/wheel/switch_camera.h"
 
 namespace korvel {
@@ -17,6 +19,7 @@ namespace korvel {
 void RegisterHudComponents() {
     ComponentTypes::Register<GameUIController>("GameUIController");
     ComponentTypes::Register<ControlsChooser>("ControlsChooser");
+    ComponentTypes::Register<ChosenControls>("ChosenControls");
     ComponentTypes::Register<GameSettings>("GameSettings");
     ComponentTypes::Register<DrivingKeys>("DrivingKeys");
     ComponentTypes::Register<Lever>("Lever");
@@ -24,6 +27,7 @@ void RegisterHudComponents() {
     ComponentTypes::Register<PickUpItemsSpawn>("PickUpItemsSpawn");
     ComponentTypes::Register<PassengersGenerator>("PassengersGenerator");
     ComponentTypes::Register<Rudder>("Rudder");
+    ComponentTypes::Register<SteeringWheel>("SteeringWheel");
     ComponentTypes::Register<SwitchCamera>("SwitchCamera");
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_palette.h"
 #include "engine/settings/settings_store.h"
 #include "scores/best_score.h"
 #include "scores/score_text.h"
@@ -25,20 +26,10 @@ constexpr std::array kRecordFormats{
     RecordFormat{GameType::Checkpoints, "Best time ", "", true},
 };
 
-// The menu's colours and sizes, pixels.
-constexpr Color kPanel{0.05f, 0.07f, 0.12f, 0.82f};
-constexpr Color kAccent{1.0f, 0.78f, 0.2f, 1};
-constexpr Color kSoft{0.78f, 0.82f, 0.9f, 1};
-constexpr float kButtonHeight = 52, kGap = 12;
+using Palette::kGold, Palette::kPanel, Palette::kSoft, Palette::TextLine;
 
-GuiStyle Text(float size, Color color, TextAlign align = TextAlign::MiddleLeft) {
-    GuiStyle s;
-    s.fontSize = size;
-    s.color = color;
-    s.alignment = align;
-    s.wordWrap = false;
-    return s;
-}
+// The menu's sizes, pixels.
+constexpr float kButtonHeight = 52, kGap = 12;
 
 // One option row: "Name   value   [-] [+]" for a range, or a tick box for a yes/no option.
 struct OptionRow {
@@ -54,7 +45,8 @@ const char* Quality(int v) {
     return v ? "High" : "Low";
 }
 const char* ControlSet(int v) {
-    return v ? "Tilt" : "Buttons";
+    constexpr std::array kNames{"Buttons", "Tilt", "Wheel"};
+    return kNames[static_cast<std::size_t>(std::clamp(v, 0, 2))];
 }
 constexpr std::array kOptionRows{
     OptionRow{"Master volume", &PlayerOptions::masterVolume, 10, nullptr},
@@ -78,8 +70,8 @@ constexpr std::array kControlLines{
     "  C switches the camera, R resets the car, Escape pauses.",
     "Gamepad: left stick steers, right trigger accelerates, left trigger",
     "  brakes; Y camera, X reset, Start pause. Plug it in at any time.",
-    "Touch: the on-screen pedals and arrows, or tilt the phone to steer",
-    "  (choose the control set under Settings).",
+    "Touch: the on-screen pedals with the arrows, the steering wheel",
+    "  (drag it round) or tilting the phone; choose under Settings.",
     "Station: W A S D or arrows walk, the mouse looks, E uses things.",
     "Designer: W A S D pan, Q E rotate, the wheel sets the height.",
 };
@@ -116,8 +108,8 @@ void MainMenu::GuiPass() {
     Gui& gui = CurrentGui();
     const Vector2 screen = gui.ScreenSize();
     gui.FillRect(Rect(0, 0, 640, screen.y), kPanel);
-    gui.Label(Rect(60, 36, 520, 72), title, Text(64, kAccent));
-    gui.Label(Rect(64, 106, 520, 30), subtitle, Text(22, kSoft));
+    gui.Label(Rect(60, 36, 520, 72), title, TextLine(64, kGold));
+    gui.Label(Rect(64, 106, 520, 30), subtitle, TextLine(22, kSoft));
     DrawLevels(60, 160);
 
     // The bottom row.
@@ -153,7 +145,7 @@ void MainMenu::DrawLevels(float x, float y) {
         }
         std::string caption = i < levelModes.Count() ? RecordLine(levelModes[i]) : "";
         if (caption.empty() && i < levelCaptions.Count()) caption = levelCaptions[i];
-        gui.Label(Rect(x + 246, y, 300, kButtonHeight), caption, Text(20, kSoft));
+        gui.Label(Rect(x + 246, y, 300, kButtonHeight), caption, TextLine(20, kSoft));
         y += kButtonHeight + kGap;
     }
 }
@@ -161,16 +153,16 @@ void MainMenu::DrawLevels(float x, float y) {
 void MainMenu::DrawSettings(float x, float y) {
     Gui& gui = CurrentGui();
     gui.FillRect(Rect(x - 20, y - 20, 600, 60 + kOptionRows.size() * 48.0f + 40), kPanel);
-    gui.Label(Rect(x, y, 400, 36), "Settings", Text(30, kAccent));
+    gui.Label(Rect(x, y, 400, 36), "Settings", TextLine(30, kGold));
     y += 56;
     bool changed = false;
     for (const OptionRow& row : kOptionRows) {
         const PlayerOptionField& field = FieldOf(row.member);
         int& value = options_.*row.member;
-        gui.Label(Rect(x, y, 220, 36), row.name, Text(20, kSoft));
+        gui.Label(Rect(x, y, 220, 36), row.name, TextLine(20, kSoft));
         const std::string shown =
             row.valueText ? row.valueText(value) : std::to_string(value) + "%";
-        gui.Label(Rect(x + 230, y, 120, 36), shown, Text(20, Color::White()));
+        gui.Label(Rect(x + 230, y, 120, 36), shown, TextLine(20, Color::White()));
         if (gui.Button(Rect(x + 360, y, 44, 36), "-") && value > field.minValue) {
             value = std::max(field.minValue, value - row.step);
             changed = true;
@@ -191,10 +183,10 @@ void MainMenu::DrawSettings(float x, float y) {
 void MainMenu::DrawControls(float x, float y) {
     Gui& gui = CurrentGui();
     gui.FillRect(Rect(x - 20, y - 20, 640, 80 + kControlLines.size() * 32.0f), kPanel);
-    gui.Label(Rect(x, y, 400, 36), "Controls", Text(30, kAccent));
+    gui.Label(Rect(x, y, 400, 36), "Controls", TextLine(30, kGold));
     y += 56;
     for (const char* line : kControlLines) {
-        gui.Label(Rect(x, y, 620, 28), line, Text(18, kSoft));
+        gui.Label(Rect(x, y, 620, 28), line, TextLine(18, kSoft));
         y += 32;
     }
 }

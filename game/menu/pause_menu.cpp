@@ -1,6 +1,7 @@
 #include "game/menu/pause_menu.h"
 
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_palette.h"
 #include "game/controller/korvel_game.h"
 
 namespace korvel {
@@ -48,14 +49,11 @@ void PauseMenu::GuiPass() {
     if (!paused) return;
     Gui& gui = CurrentGui();
     const Vector2 screen = gui.ScreenSize();
-    gui.FillRect(Rect(0, 0, screen.x, screen.y), Color(0, 0, 0, 0.55f));
+    gui.FillRect(Rect(0, 0, screen.x, screen.y), Palette::kDim);
     const float x = screen.x / 2 - 160, y = screen.y / 2 - 150;
-    gui.FillRect(Rect(x, y, 320, 300), Color(0.05f, 0.07f, 0.12f, 0.92f));
-    GuiStyle title;
-    title.fontSize = 40;
-    title.color = Color(1.0f, 0.78f, 0.2f, 1);
-    title.alignment = TextAlign::MiddleCenter;
-    gui.Label(Rect(x, y + 16, 320, 56), "Paused", title);
+    gui.FillRect(Rect(x, y, 320, 300), Palette::kModal);
+    gui.Label(Rect(x, y + 16, 320, 56), "Paused",
+              Palette::TextLine(40, Palette::kGold, TextAlign::MiddleCenter));
     if (gui.Button(Rect(x + 40, y + 96, 240, 48), "Resume")) Resume();
     if (gui.Button(Rect(x + 40, y + 156, 240, 48), "Restart")) Restart();
     if (gui.Button(Rect(x + 40, y + 216, 240, 48), "Menu")) BackToMenu();

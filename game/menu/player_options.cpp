@@ -19,7 +19,7 @@ constexpr std::array kFields{
     PlayerOptionField{"Options.Fullscreen", 0, 1, &PlayerOptions::fullscreen},
     // The renderer keeps the quality under its own key; the menu reads and writes the same one.
     PlayerOptionField{Graphics::kQualityKey, 0, 1, &PlayerOptions::graphicsQuality},
-    PlayerOptionField{"Options.Controls", 0, 1, &PlayerOptions::controls},
+    PlayerOptionField{"Options.Controls", 0, 2, &PlayerOptions::controls},
     PlayerOptionField{"Options.TiltSensitivity", 50, 200, &PlayerOptions::tiltSensitivity},
     PlayerOptionField{"Options.InvertSteering", 0, 1, &PlayerOptions::invertSteering},
 };
@@ -57,8 +57,7 @@ void ApplyPlayerOptions(const PlayerOptions& o) {
         Graphics::SetQuality(static_cast<GraphicsQuality>(o.graphicsQuality));
     Input::SetSteeringOptions({o.tiltSensitivity / 100.0f, o.invertSteering != 0});
     if (GameSettings::Instance)
-        GameSettings::Instance->controlsType =
-            o.controls == 1 ? ControlsType::Accelerometer : ControlsType::Simple;
+        GameSettings::Instance->controlsType = static_cast<ControlsType>(o.controls);
     Applied() = o;
 }
 

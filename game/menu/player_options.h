@@ -15,7 +15,7 @@ struct PlayerOptions {
     int effectsVolume = 100;    // percent
     int fullscreen = 0;         // 0 windowed, 1 desktop fullscreen
     int graphicsQuality = 1;    // 0 low (no shadows, fewer lights), 1 high
-    int controls = 0;           // ControlsType: 0 on-screen buttons, 1 tilt
+    int controls = 0;           // ControlsType: 0 on-screen buttons, 1 tilt, 2 steering wheel
     int tiltSensitivity = 100;  // percent of the tilt axis
     int invertSteering = 0;     // 1: left and right swapped
 

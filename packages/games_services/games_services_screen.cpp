@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/gui_palette.h"
 #include "engine/input/input.h"
 #include "packages/games_services/local_games_services.h"
 
@@ -12,24 +13,14 @@ namespace korvel {
 
 namespace {
 
-// The HUD's colours: dark translucent panels with the blue of its gauges.
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kPanel{0.07f, 0.09f, 0.13f, 0.96f};
-constexpr Color kAccent{0.35f, 0.7f, 1.0f, 1};
+// The game's palette, with the list's own row shades.
+using Palette::kDim, Palette::kMuted, Palette::TextLine;
+constexpr Color kPanel = Palette::kModal;
+constexpr Color kAccent = Palette::kBlue;
+constexpr Color kOwnBorder = Palette::kGold;
 constexpr Color kRowEven{1, 1, 1, 0.05f};
 constexpr Color kOwnRow{1.0f, 0.72f, 0.2f, 0.3f};
-constexpr Color kOwnBorder{1.0f, 0.78f, 0.3f, 1};
-constexpr Color kMuted{0.62f, 0.66f, 0.72f, 1};
 constexpr Color kUnlocked{0.45f, 0.9f, 0.45f, 1};
-
-GuiStyle Text(float size, Color color, TextAlign align = TextAlign::MiddleLeft) {
-    GuiStyle s;
-    s.fontSize = size;
-    s.color = color;
-    s.alignment = align;
-    s.wordWrap = false;
-    return s;
-}
 
 // The list rows on screen: indices [first, end) of `rows`, the first scrolled to `firstRow`.
 struct ShownRows {
@@ -111,7 +102,8 @@ void GamesServicesScreen::GuiPass() {
     gui->FillRect(l.panel, kPanel);
     gui->DrawRectBorder(l.panel, 2, kAccent);
     gui->FillRect({l.panel.x, l.panel.y, l.panel.width, 4}, kAccent);
-    gui->Label(l.title, achievements ? "ACHIEVEMENTS" : "LEADERBOARD", Text(30, Color::White()));
+    gui->Label(l.title, achievements ? "ACHIEVEMENTS" : "LEADERBOARD",
+               TextLine(30, Color::White()));
     if (gui->Button(l.close, "Close")) {
         client->CloseScreen();
         shown = ServicesScreen::None;
@@ -129,9 +121,9 @@ void GamesServicesScreen::GuiPass() {
         gui->Label({l.up.x, middle - 22, l.up.width, 20},
                    std::to_string(firstRow + 1) + "-" +
                        std::to_string(std::min(rows, firstRow + l.visibleRows)),
-                   Text(15, kMuted, TextAlign::MiddleCenter));
+                   TextLine(15, kMuted, TextAlign::MiddleCenter));
         gui->Label({l.up.x, middle + 2, l.up.width, 20}, "of " + std::to_string(rows),
-                   Text(15, kMuted, TextAlign::MiddleCenter));
+                   TextLine(15, kMuted, TextAlign::MiddleCenter));
     }
 }
 
@@ -142,14 +134,14 @@ void GamesServicesScreen::DrawLeaderboard(const Layout& l, int& rows) {
     const float rankW = 80, scoreW = 160;
     const Rect head{l.list.x, l.list.y - 34, l.list.width, 28};
     gui.Label({l.title.x, l.title.y + 40, l.title.width, 20}, client->defaultLeaderboard(),
-              Text(15, kMuted));
-    gui.Label({head.x + 12, head.y, rankW, head.height}, "RANK", Text(16, kMuted));
+              TextLine(15, kMuted));
+    gui.Label({head.x + 12, head.y, rankW, head.height}, "RANK", TextLine(16, kMuted));
     gui.Label({head.x + rankW, head.y, head.width - rankW - scoreW, head.height}, "PLAYER",
-              Text(16, kMuted));
+              TextLine(16, kMuted));
     gui.Label({head.x + head.width - scoreW - 12, head.y, scoreW, head.height}, "SCORE",
-              Text(16, kMuted, TextAlign::MiddleRight));
+              TextLine(16, kMuted, TextAlign::MiddleRight));
     if (board.empty()) {
-        gui.Label(l.list, "No scores yet", Text(22, kMuted, TextAlign::MiddleCenter));
+        gui.Label(l.list, "No scores yet", TextLine(22, kMuted, TextAlign::MiddleCenter));
         return;
     }
     const ShownRows shown = Shown(firstRow, rows, l);
@@ -164,11 +156,11 @@ void GamesServicesScreen::DrawLeaderboard(const Layout& l, int& rows) {
             gui.FillRect(r, kRowEven);
         }
         const Color c = own ? kOwnBorder : Color::White();
-        gui.Label({r.x + 12, r.y, rankW, r.height}, std::to_string(e.rank), Text(22, c));
+        gui.Label({r.x + 12, r.y, rankW, r.height}, std::to_string(e.rank), TextLine(22, c));
         gui.Label({r.x + rankW, r.y, r.width - rankW - scoreW, r.height},
-                  own ? e.player + " (you)" : e.player, Text(22, c));
+                  own ? e.player + " (you)" : e.player, TextLine(22, c));
         gui.Label({r.x + r.width - scoreW - 12, r.y, scoreW, r.height}, std::to_string(e.score),
-                  Text(22, c, TextAlign::MiddleRight));
+                  TextLine(22, c, TextAlign::MiddleRight));
     }
 }
 
@@ -180,9 +172,9 @@ void GamesServicesScreen::DrawAchievements(const Layout& l, int& rows) {
     for (const AchievementInfo& a : all) unlocked += client->IsUnlocked(a.id) ? 1 : 0;
     gui.Label({l.title.x, l.title.y + 40, l.title.width, 20},
               std::to_string(unlocked) + " of " + std::to_string(rows) + " unlocked",
-              Text(15, kMuted));
+              TextLine(15, kMuted));
     if (all.empty()) {
-        gui.Label(l.list, "No achievements", Text(22, kMuted, TextAlign::MiddleCenter));
+        gui.Label(l.list, "No achievements", TextLine(22, kMuted, TextAlign::MiddleCenter));
         return;
     }
     const ShownRows shown = Shown(firstRow, rows, l);
@@ -199,12 +191,12 @@ void GamesServicesScreen::DrawAchievements(const Layout& l, int& rows) {
         const float textX = icon.x + icon.width + 14;
         const float statusW = 130;
         gui.Label({textX, r.y + 4, r.width - (textX - r.x) - statusW, 26}, a.title,
-                  Text(22, done ? Color::White() : kMuted));
+                  TextLine(22, done ? Color::White() : kMuted));
         gui.Label({textX, r.y + 30, r.width - (textX - r.x) - statusW, 20}, a.description,
-                  Text(15, kMuted));
+                  TextLine(15, kMuted));
         gui.Label({r.x + r.width - statusW - 10, r.y, statusW, r.height},
                   done ? "UNLOCKED" : "LOCKED",
-                  Text(18, done ? kUnlocked : kMuted, TextAlign::MiddleRight));
+                  TextLine(18, done ? kUnlocked : kMuted, TextAlign::MiddleRight));
     }
 }
 

@@ -102,4 +102,57 @@ TEST(PlayableGame, SettingsChangedInTheMenuAreKeptForTheNextStart) {
     EXPECT_EQ(Stored(data, "Options.MasterVolume"), 80);  // read back, not reset to the default
 }
 
+// With the steering wheel chosen under Settings, the collect scene shows the wheel in place of
+// the arrows, and dragging it a quarter turn clockwise steers the car to the right: with the
+// mouse (the throttle on W), or on a touch screen with one finger on the gas pedal and another
+// on the wheel.
+TEST(PlayableGame, TheSteeringWheelChosenInSettingsSteersTheCarWhenDragged) {
+    // The wheel: 230 px across, 28 px from the left and 24 px from the bottom; grabbed at the top
+    // of its rim and dragged round to its right. The gas pedal: bottom right.
+    const struct {
+        const char* how;
+        const char* events;
+    } cases[] = {
+        {"mouse", R"({"frame": 85, "key": "w", "down": true},
+            {"frame": 100, "mouse": [143, 239], "button": 0, "down": true},
+            {"frame": 102, "mouse": [190, 225]}, {"frame": 104, "mouse": [220, 190]},
+            {"frame": 106, "mouse": [228, 139]})"},
+        {"two fingers", R"({"frame": 85, "touch": 0, "at": [1196, 100], "down": true},
+            {"frame": 100, "touch": 1, "at": [143, 239], "down": true},
+            {"frame": 102, "touch": 1, "at": [190, 225]}, {"frame": 104, "touch": 1, "at": [220, 190]},
+            {"frame": 106, "touch": 1, "at": [228, 139]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const TempFolder folder;
+        const std::string data = folder.path().string();
+        korvel::SettingsStore::SetFolder(data);
+        korvel::SettingsStore::SetInt("Options.Controls", 2);
+        korvel::SettingsStore::SetFolder({});
+        const std::string input = WriteTimeline(
+            data, std::string(R"({"frame": 20, "tap": "UI/Select/Start"}, )") + c.events);
+        KorvelRun run = RunKorvelExe({"--headless", "--scene", "collect", "--input", input, "--dt",
+                                      "0.05", "--frames", "130"},
+                                     data);
+        ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+        const nlohmann::json* wheelSet = DumpedObjectAt(run.dump, "UI/Game/Controls/Wheel");
+        const nlohmann::json* arrows = DumpedObjectAt(run.dump, "UI/Game/Controls/Buttons");
+        ASSERT_TRUE(wheelSet && arrows);
+        EXPECT_EQ((*wheelSet)["activeInHierarchy"], true);
+        EXPECT_EQ((*arrows)["active"], false);
+        const nlohmann::json wheel =
+            DumpedFieldsOf(run.dump, "UI/Game/Controls/Wheel/Rim", "SteeringWheel");
+        EXPECT_EQ(wheel["dragging"], true);
+        EXPECT_NEAR(wheel["angle"].get<double>(), 90, 1);
+        const nlohmann::json car = DumpedFieldsOf(run.dump, "Cars/Car0", "VehicleController");
+        EXPECT_NEAR(car["steer"].get<double>(), 90.0 / 135, 0.01);
+        EXPECT_GT(car["throttle"].get<double>(), 0.9);
+        const nlohmann::json* carObject = DumpedObjectAt(run.dump, "Cars/Car0");
+        ASSERT_TRUE(carObject);
+        const double heading = (*carObject)["rotation"][1].get<double>();  // 0: up the avenue
+        EXPECT_GT(heading, 10);
+        EXPECT_LT(heading, 180);  // turned right, clockwise seen from above
+    }
+}
+
 }  // namespace

@@ -277,6 +277,31 @@ int main(int argc, char** argv) {
         save(right, "ui_arrow_right");
     }
     {
+        // The steering wheel of the wheel control set: a rim, three spokes and a hub, with a
+        // gold mark at the top so its turn reads at a glance.
+        Canvas wheel(256, 256);
+        const Rgba rim{0.55f, 0.65f, 0.85f, 0.95f}, dark{0.08f, 0.11f, 0.2f, 0.85f};
+        auto ring = [&](float x, float y, float r, float width) {
+            return std::abs(Circle(x, y, 128, 128, r)) - width;
+        };
+        auto spoke = [&](float x, float y, float degrees) {
+            const float a = degrees * 3.14159265f / 180.0f, ux = std::sin(a), uy = -std::cos(a);
+            const float px = x - 128, py = y - 128;
+            const float along = px * ux + py * uy, across = std::abs(px * uy - py * ux);
+            return std::max({across - 9, -along, along - 104});
+        };
+        auto shape = [&](float x, float y) {
+            return std::min({ring(x, y, 110, 14), spoke(x, y, 90), spoke(x, y, 270),
+                             spoke(x, y, 180), Circle(x, y, 128, 128, 30)});
+        };
+        wheel.Fill([&](float x, float y) { return shape(x, y) - 3; }, kInk);
+        wheel.Fill(shape, dark);
+        wheel.Fill([&](float x, float y) { return ring(x, y, 110, 10); }, rim);
+        wheel.Fill([&](float x, float y) { return Circle(x, y, 128, 128, 22); }, rim);
+        wheel.Fill([&](float x, float y) { return RoundRect(x, y, 120, 6, 136, 34, 4); }, kGold);
+        save(wheel, "ui_wheel");
+    }
+    {
         // The speedometer: a dark dial with ticks over its 264-degree sweep, and its needle
         // (pointing up, turned about the image's centre).
         Canvas dial(192, 192), needle(192, 192);

@@ -165,7 +165,7 @@ def hud(mode):
     right = []
     if mode == "collect":
         right += [label("TimeCaption", "TIME LEFT", anchor("tr", 36, 28, 220, 24), size=16, color=SOFT),
-                  label("Timer", "", anchor("tr", 36, 48, 220, 48), size=40),
+                  label("Timer", "02:00", anchor("tr", 36, 48, 220, 48), size=40),
                   obj("Items", [], [label("Caption", "PASSENGERS", anchor("tr", 36, 104, 220, 24), size=16, color=SOFT),
                                     label("Count", "0", anchor("tr", 36, 124, 220, 48), size=40, color=GOLD)])]
     if mode == "fuel":
@@ -175,7 +175,7 @@ def hud(mode):
                                    obj("Gauge", [comp("Slider", value=1), anchor("tr", 36, 56, 200, 20)])] + tanks)]
     if mode == "checkpoints":
         right += [label("TimeCaption", "TIME", anchor("tr", 36, 28, 220, 24), size=16, color=SOFT),
-                  label("Timer", "", anchor("tr", 36, 48, 220, 48), size=40),
+                  label("Timer", "00:00", anchor("tr", 36, 48, 220, 48), size=40),
                   obj("Next", [], [label("Caption", "NEXT CHECKPOINT (m)", anchor("tr", 36, 104, 220, 24), size=16,
                                          color=SOFT),
                                    label("Metres", "", anchor("tr", 36, 124, 220, 48), size=40, color=GOLD)])]
@@ -203,7 +203,9 @@ def hud(mode):
             obj("Buttons", [], [arrow("SteerLeft", "Sprites/ui_arrow_left", 24, -1),
                                 arrow("SteerRight", "Sprites/ui_arrow_right", 170, 1)]),
             obj("Tilt", [], [label("Hint", "Tilt to steer", anchor("bl", 40, 60, 300, 40), size=22, color=SOFT)],
-                active=False)]),
+                active=False),
+            obj("Wheel", [], [obj("Rim", [comp("SpriteWidget", sprite="Sprites/ui_wheel"), anchor("bl", 28, 24, 230, 230),
+                                          comp("SteeringWheel")])], active=False)]),
         obj("Pedals", [], [pedal("Gas", "GAS", 24, 1), pedal("Brake", "BRAKE", 160, -1)]),
         button("Camera", "UI/Game/Camera", "Camera", anchor("b", -90, 30, 160, 64), "Game", "KorvelGame",
                "ChengeCameraState", size=22),
@@ -362,7 +364,9 @@ def scene(mode):
                          accelerometerControls="UI/Game/Controls/Tilt", simpleControls="UI/Game/Controls/Buttons",
                          gearLabel="UI/Game/Gear", distanceLabel="UI/Game/Distance/Metres",
                          speedometerSprite="UI/Game/Needle", speedometerAngles=[132, -132],
-                         buttonTake="UI/Game/Take", buttonClear="UI/Game/Clear")]),
+                         buttonTake="UI/Game/Take", buttonClear="UI/Game/Clear"),
+                    comp("ChosenControls", simpleControls="UI/Game/Controls/Buttons",
+                         accelerometerControls="UI/Game/Controls/Tilt", wheelControls="UI/Game/Controls/Wheel")]),
         obj("Score", [comp("BestScore", scoreType=m["scoreType"], bestScoreLabel="UI/Select/Best/Value",
                            currentScoreLabel="UI/End/Current", endGameScoreLabel="UI/End/Score")]),
         obj("Settings", [comp("GameSettings")]),

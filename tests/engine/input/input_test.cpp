@@ -83,6 +83,41 @@ TEST_F(InputFrames, AxesTakeTheLargestOfKeysAnalogueAndHeldControls) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
 }
 
+InputEvent Touch(InputEvent::Type type, long long finger, Vector2 at) {
+    InputEvent e;
+    e.type = type;
+    e.touch = finger;
+    e.position = at;
+    return e;
+}
+
+// The mouse and every finger down count as pointers, each with where it is and whether it went
+// down in this frame.
+TEST_F(InputFrames, FingersAreHeldPointersBesideTheMouse) {
+    using T = InputEvent::Type;
+    Input::BeginFrame({Touch(T::TouchDown, 3, {10, 20}), Touch(T::TouchDown, 7, {500, 40})});
+    std::vector<Input::Pointer> p = Input::pointers();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_FALSE(p[0].mouse);
+    EXPECT_EQ(p[0].touch, 3);
+    EXPECT_TRUE(p[0].pressed);
+    EXPECT_EQ(p[1].position, Vector2(500, 40));
+    EXPECT_FALSE(Input::GetMouseButton(0));  // a finger is not the mouse
+
+    Input::BeginFrame({Touch(T::TouchMove, 7, {520, 60}), Mouse(true, {1, 2}),
+                       Touch(T::TouchMove, 9, {0, 0})});  // a finger never put down: ignored
+    p = Input::pointers();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_TRUE(p[0].mouse && p[0].pressed);
+    EXPECT_FALSE(p[1].pressed);
+    EXPECT_EQ(p[2].position, Vector2(520, 60));
+
+    Input::BeginFrame({Touch(T::TouchUp, 3, {10, 20}), Mouse(false, {1, 2})});
+    p = Input::pointers();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].touch, 7);
+}
+
 TEST(Tilt, RollTurnsIntoASteeringValue) {
     struct Case {
         float x, y, z, expected;
@@ -105,14 +140,22 @@ TEST(Timeline, EventsComeOutAtTheirFramesAndBadFilesAreRefused) {
         {"frame": 2, "key": "w", "down": true},
         {"frame": 2, "tap": "UI/Start"},
         {"frame": 5, "mouse": [640, 360], "button": 0, "down": true},
-        {"frame": 9, "axis": "Horizontal", "value": 0.5}]})",
+        {"frame": 9, "axis": "Horizontal", "value": 0.5},
+        {"frame": 10, "touch": 1, "at": [100, 50], "down": true},
+        {"frame": 11, "touch": 1, "at": [120, 50]},
+        {"frame": 12, "touch": 1, "at": [120, 50], "down": false}]})",
                                            "test.json");
     EXPECT_TRUE(t.EventsAt(0).empty());
     ASSERT_EQ(t.EventsAt(2).size(), 2u);
     EXPECT_EQ(t.EventsAt(2)[0].type, InputEvent::Type::KeyDown);
     EXPECT_EQ(t.EventsAt(2)[1].widget, "UI/Start");
     EXPECT_EQ(t.EventsAt(5).at(0).position.x, 640);
-    EXPECT_EQ(t.lastFrame(), 9);
+    EXPECT_EQ(t.EventsAt(10).at(0).type, InputEvent::Type::TouchDown);
+    EXPECT_EQ(t.EventsAt(10).at(0).touch, 1);
+    EXPECT_EQ(t.EventsAt(11).at(0).type, InputEvent::Type::TouchMove);
+    EXPECT_EQ(t.EventsAt(11).at(0).position, Vector2(120, 50));
+    EXPECT_EQ(t.EventsAt(12).at(0).type, InputEvent::Type::TouchUp);
+    EXPECT_EQ(t.lastFrame(), 12);
 
     for (const char* bad :
          {R"({"events": [{"frame": 1, "key": "no-such-key", "down": true}]})",
@@ -139,6 +182,9 @@ TEST(Timeline, RefusalsNameTheFileTheEventAndTheReason) {
          "t.json: /events/0: \"quit\" needs true or false"},
         {R"({"events": [{"frame": 1, "mouse": [0, 0], "button": 4294967296}]})",
          "/events/0: \"button\" needs"},
+        {R"({"events": [{"frame": 1, "touch": 10, "at": [0, 0]}]})",
+         "/events/0: \"touch\" needs a finger from 0 to 9"},
+        {R"({"events": [{"frame": 1, "touch": 0}]})", "/events/0: \"touch\" needs \"at\""},
         {R"({"events": [{"frame": 1, "frame": 2, "key": "w"}]})",
          "/events/0/frame: the key \"frame\" is given twice"},
     };

@@ -65,6 +65,23 @@ TEST(SdlEvents, MouseButtonsPositionAndWheel) {
     EXPECT_EQ(move->motion, Vector2(-1, 2));
 }
 
+TEST(SdlEvents, FingersKeepTheirIdAndTheirPlaceAsFractionsOfTheWindow) {
+    SDL_Event e{};
+    e.type = SDL_FINGERMOTION;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.75f;
+    auto move = TranslateSdlEvent(e);
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->type, WindowEventType::FingerMove);
+    EXPECT_EQ(move->finger, 5);
+    EXPECT_EQ(move->position, Vector2(0.25f, 0.75f));
+    e.type = SDL_FINGERDOWN;
+    EXPECT_EQ(TranslateSdlEvent(e)->type, WindowEventType::FingerDown);
+    e.type = SDL_FINGERUP;
+    EXPECT_EQ(TranslateSdlEvent(e)->type, WindowEventType::FingerUp);
+}
+
 TEST(SdlEvents, ControllerButtonsAndAxes) {
     SDL_Event b{};
     b.type = SDL_CONTROLLERBUTTONDOWN;

@@ -46,6 +46,25 @@ TEST(WindowInput, MouseMovesToTheBottomLeftOrigin) {
     EXPECT_EQ(ToInputEvent(Event(WindowEventType::Quit), 720)->type, InputEvent::Type::Quit);
 }
 
+TEST(WindowInput, FingersBecomeTouchesAtTheBottomLeftOrigin) {
+    const struct {
+        WindowEventType from;
+        InputEvent::Type to;
+    } cases[] = {{WindowEventType::FingerDown, InputEvent::Type::TouchDown},
+                 {WindowEventType::FingerMove, InputEvent::Type::TouchMove},
+                 {WindowEventType::FingerUp, InputEvent::Type::TouchUp}};
+    for (const auto& c : cases) {
+        WindowEvent finger = Event(c.from);
+        finger.finger = 42;
+        finger.position = {300, 20};
+        std::optional<InputEvent> in = ToInputEvent(finger, 720);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->type, c.to);
+        EXPECT_EQ(in->touch, 42);
+        EXPECT_EQ(in->position, Vector2(300, 700));
+    }
+}
+
 TEST(WindowInput, TheLeftStickDrivesAndTheRightStickLooks) {
     struct Case {
         const char* name;
