@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/render/image.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/scene_file.h"
 
 namespace korvel {
@@ -36,7 +37,7 @@ const Json& Object(const Json& j, const std::string& path,
     if (!j.is_object()) Refuse(path, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-            Refuse(Key(path, it.key()), "unknown key");
+            Refuse(Key(path, JsonPointerPart(it.key())), "unknown key");
     return j;
 }
 
@@ -57,10 +58,10 @@ float Number(const Json& j, const std::string& path, double lo, double hi) {
 
 int Integer(const Json& j, const std::string& path, long long lo, long long hi) {
     if (!j.is_number_integer()) Refuse(path, "expected an integer");
-    const long long v = j.get<long long>();
-    if (v < lo || v > hi)
+    // Checked before conversion: an unsigned value beyond the signed range would wrap.
+    if (!JsonIntegerIn(j, lo, hi))
         Refuse(path, "out of range " + std::to_string(lo) + " .. " + std::to_string(hi));
-    return static_cast<int>(v);
+    return static_cast<int>(j.get<long long>());
 }
 
 bool Boolean(const Json& j, const std::string& path) {
@@ -94,6 +95,9 @@ void Optional(const Json& j, const char* key, const std::string& path, T& out, F
 }
 
 constexpr double kMaxSize = 100000;
+// The deepest a design nests is four (/cells/3/nodes/0); a file nesting deeper than this is
+// refused before it is read.
+constexpr int kMaxDesignDepth = 16;
 
 void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
     Optional(j, "buildingType", path, p.buildingType,
@@ -334,9 +338,11 @@ CityDesignResult ReadCityDesign(const Json& document, const std::string& source)
 CityDesignResult ReadCityDesignText(const std::string& text, const std::string& source) {
     Json doc;
     try {
-        doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        return {std::nullopt, source + ": /: " + e.what()};
+        // The scene files' reader: a key given twice and nesting beyond the limit are refused
+        // with their path, as a number no double holds is.
+        doc = ReadJson(text, kMaxDesignDepth);
+    } catch (const JsonReadError& e) {
+        return {std::nullopt, source + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.reason};
     }
     return ReadCityDesign(doc, source);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/render/image.h"
 #include "roadgraph/city/city_circuits.h"
@@ -84,6 +85,10 @@ TEST(CityDesign, FaultyFilesAreRefusedWithTheJsonPathAndTheReason) {
          "/cells/4/buildingType"},
         {"other format", [](Json& j) { j["format"] = "something"; }, "/format"},
         {"no nodes", [](Json& j) { j.erase("nodes"); }, "/nodes"},
+        // Unsigned values beyond the signed range are refused, not wrapped (to -1 here).
+        {"wrapping seed", [](Json& j) { j["cells"][2]["seedValue"] = 18446744073709551615ull; },
+         "/cells/2/seedValue"},
+        {"slash in a key", [](Json& j) { j["terrain"]["a/b"] = 1; }, "/terrain/a~1b"},
     };
     for (const Case& c : cases) {
         Json j = Json::parse(good);
@@ -93,11 +98,25 @@ TEST(CityDesign, FaultyFilesAreRefusedWithTheJsonPathAndTheReason) {
         EXPECT_EQ(r.error.rfind(std::string("city.json: ") + c.path + ": ", 0), 0u)
             << c.what << ": " << r.error;
     }
-    // Cut off anywhere, the file is refused as a whole.
+    // Faults only the text can hold: a key given twice, nesting without end.
+    const std::pair<std::string, const char*> texts[] = {
+        {R"({"format": "korvel-city", "version": 1, "nodes": [], "nodes": [{"name": "A"}]})",
+         "city.json: /nodes: the key \"nodes\" is given twice"},
+        {R"({"format": "korvel-city", "version": 1, "nodes": [], "name": )" +
+             std::string(100000, '[') + std::string(100000, ']') + "}",
+         "city.json: /name/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nesting is deeper than the limit of 16"},
+    };
+    for (const auto& [text, error] : texts) {
+        const CityDesignResult r = ReadCityDesignText(text, "city.json");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, error);
+    }
+    // Cut off anywhere, the file is refused as a whole, at the path where it ends.
     for (std::size_t cut : {good.size() / 3, good.size() - 2}) {
         const CityDesignResult r = ReadCityDesignText(good.substr(0, cut), "cut.json");
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.error.rfind("cut.json: /: ", 0), 0u) << r.error;
+        EXPECT_EQ(r.error.rfind("cut.json: /", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(": not valid JSON: "), std::string::npos) << r.error;
     }
     const CityDesignResult missing = ReadCityDesignFile("/nonexistent/city.json");
     EXPECT_FALSE(missing.ok());
