@@ -101,6 +101,7 @@ class DesignerOperations : public DesignerFixture {
     // The cell parameters the designer's fields hold, set as its inspector would, any value
     // (the designer keeps them in bounds), then the cell regenerated or its type changed.
     void ChangeCellParameters() {
+        designer->roadWidth = Between(2, 40);
         designer->growthRate = Between(-1, 3);
         designer->minDegree = static_cast<int>(Below(12)) - 2;
         designer->maxDegree = static_cast<int>(Below(14)) - 2;
