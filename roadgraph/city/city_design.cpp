@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "engine/core/bounded_read.h"
 #include "engine/render/image.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/scene_file.h"
@@ -95,6 +96,10 @@ void Optional(const Json& j, const char* key, const std::string& path, T& out, F
 }
 
 constexpr double kMaxSize = 100000;
+// A height map is resampled to at most kMaxDesignTerrainResolution a side; a few times that
+// is plenty of detail.
+constexpr std::size_t kMaxHeightMapBytes = 16u << 20;
+constexpr int kMaxHeightMapSide = 4096;
 // The deepest a design nests is four (/cells/3/nodes/0); a file nesting deeper than this is
 // refused before it is read.
 constexpr int kMaxDesignDepth = 16;
@@ -280,8 +285,13 @@ void ReadHeightMap(DesignTerrain& t, const std::string& source) {
     for (const auto& part : name)
         if (part == "..") Refuse(at, "expected a file name beside the design");
     const std::filesystem::path file = std::filesystem::path(source).parent_path() / name;
-    const Image image = ReadImage(file.string());
-    if (!image.IsValid()) Refuse(at, "cannot read the image " + file.string());
+    // Read as every file the game is given: a FIFO or a device beside the design would block
+    // or never end, and a small file can still claim a huge image in its header.
+    std::string bytes, error;
+    const Image image = ReadBoundedFile(file, kMaxHeightMapBytes, bytes, error) == BoundedRead::Read
+                            ? DecodeImage(bytes, kMaxHeightMapSide, error)
+                            : Image{};
+    if (!image.IsValid()) Refuse(at, "cannot read the image " + file.string() + ": " + error);
     const int n = t.resolution;
     t.mapHeights.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
     auto grey = [&](int x, int y) {

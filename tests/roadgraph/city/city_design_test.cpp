@@ -1,10 +1,13 @@
 #include "roadgraph/city/city_design.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -177,9 +180,30 @@ TEST(CityDesign, AHeightMapBesideTheFileGivesTheTerrainItsHeights) {
     EXPECT_NEAR(h[4], 0.5f, 0.01f);  // the middle: half way
     EXPECT_FLOAT_EQ(h[8], 1);        // the far end: white
     EXPECT_EQ(WriteCityDesign(*ok.design)["terrain"]["heightMap"], "hills.png");
-    for (const char* bad : {"missing.png", "../hills.png", "/etc/hosts"}) {
-        const CityDesignResult refused = read(bad);
-        EXPECT_FALSE(refused.ok()) << bad;
+    // A FIFO beside the design is refused at once instead of blocking the read; an image whose
+    // header claims 16000 x 16000 pixels is refused before its pixels are allocated.
+    ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    std::string huge;
+    {
+        std::ifstream in(folder / "hills.png", std::ios::binary);
+        huge.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(huge.size(), 24u);
+    for (int i : {16, 20}) huge.replace(i, 4, std::string("\0\0\x3e\x80", 4));  // IHDR size
+    std::ofstream(folder / "huge.png", std::ios::binary) << huge;
+    std::filesystem::create_directory(folder / "folder.png");
+    const std::pair<const char*, const char*> bad[] = {
+        {"missing.png", "cannot read the image"},
+        {"../hills.png", "expected a file name beside the design"},
+        {"/etc/hosts", "expected a file name beside the design"},
+        {"pipe.png", "not a regular file"},
+        {"folder.png", "folder"},
+        {"huge.png", "is 16000 x 16000 pixels, more than 4096 a side"},
+    };
+    for (const auto& [name, reason] : bad) {
+        const CityDesignResult refused = read(name);
+        EXPECT_FALSE(refused.ok()) << name;
         EXPECT_NE(refused.error.find(": /terrain/heightMap: "), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find(reason), std::string::npos) << refused.error;
     }
 }
