@@ -164,16 +164,17 @@ void TesmoDesigner::SetCurCell(TesmoCell& cell) {
     if (cellCanvas) cellCanvas->SetActive(true);
     curCell = cell;
     if (MeshRenderer* r = CellRenderer(cell)) r->material().SetColor("_Color", selectionColor);
-    growthRate = cell.growthRate;
-    cellRoadWidth = cell.roadWidth;
-    seedValue = cell.seedValue;
-    minDegree = cell.minDegree;
-    maxDegree = cell.maxDegree;
-    minSegmentSize = cell.minSegmentSize;
-    maxSegmentSize = cell.maxSegmentSize;
-    snapSize = cell.snapSize;
-    connectivity = cell.connectivity;
-    if (const char* label = BuildTypeLabel(cell.buildingType)) buildType = label;
+    const CellParameters& p = cell.parameters;
+    growthRate = p.growthRate;
+    cellRoadWidth = p.roadWidth;
+    seedValue = p.seedValue;
+    minDegree = p.minDegree;
+    maxDegree = p.maxDegree;
+    minSegmentSize = p.minSegmentSize;
+    maxSegmentSize = p.maxSegmentSize;
+    snapSize = p.snapSize;
+    connectivity = p.connectivity;
+    if (const char* label = BuildTypeLabel(p.buildingType)) buildType = label;
 }
 
 void TesmoDesigner::ReleaseCurCell() {

@@ -187,7 +187,7 @@ bool CityFromDesign::Step() {
                             names.push_back(it == designName.end() ? n->name : it->second);
                         }
                     const DesignCell* entry = FindDesignCell(*design_, names);
-                    tesmo->SetParameters(entry ? entry->parameters : design_->cellDefaults);
+                    tesmo->parameters = entry ? entry->parameters : design_->cellDefaults;
                     tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : true;
                     // A city to drive in shows pavements, not the designer's tints.
                     if (auto* surface = cell.object().GetComponent<MeshRenderer>())

@@ -226,7 +226,7 @@ TEST_F(ShippedCity, StandsWithEightByEightBlocksOfEveryDistrictOnItsHills) {
     EXPECT_GE(scene->city->cells, 64);
     int districts[3] = {0, 0, 0};
     for (const Ref<GraphCell>& c : scene->graph->cells)
-        ++districts[static_cast<TesmoCell&>(*c).buildingType];
+        ++districts[static_cast<TesmoCell&>(*c).parameters.buildingType];
     EXPECT_GT(districts[0], 0);
     EXPECT_GT(districts[1], 0);
     EXPECT_GT(districts[2], 0);
