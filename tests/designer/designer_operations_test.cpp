@@ -249,6 +249,10 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
             Step();
             ExpectConsistent();
             if (HasFailure()) return;
+            if ((operations + 1) % 100'000 == 0) {  // a long run shows that it moves
+                std::printf("designer operations so far: %lld\n", operations + 1);
+                std::fflush(stdout);
+            }
             mostNodes = std::max(mostNodes, graph->masterGraph.Count());
             mostCells = std::max(mostCells, graph->cells.Count());
         }
