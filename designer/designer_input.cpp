@@ -99,6 +99,7 @@ void TesmoDesigner::EveryFrame() {
         }
     }
     if (Input::GetKeyDown(Key::R)) ResetCar();
+    if (Input::GetKeyDown(Key::F5)) DriveDesign();
     if (updateTerrain) {
         UpdateTerrainToAllPaths();
         updateTerrain = false;

@@ -74,6 +74,7 @@ void TesmoDesigner::BeforeFirstFrame() {
     UpdateNodeScales();
     if (cellCanvas) cellCanvas->SetActive(false);
     ChangeState(UserState::Node);
+    RestoreAfterDrive();
 }
 
 void TesmoDesigner::OnQuit() {
@@ -187,7 +188,7 @@ void TesmoDesigner::ReleaseCurCell() {
 
 void TesmoDesigner::UpdateSideWalk() {
     if (!graph) return;
-    List<NodeCycle> cycles = graph->FindCycles();
+    const List<NodeCycle>& cycles = graph->FindCycles();
     if (!cycles.empty())
         graph->UpdateCells(cycles);
     else if (!graph->cells.empty())
@@ -197,16 +198,18 @@ void TesmoDesigner::UpdateSideWalk() {
 void TesmoDesigner::UpdateCellHeights() {
     if (!graph) return;
     for (const Ref<GraphCell>& c : graph->cells)
-        if (auto* cell = dynamic_cast<TesmoCell*>(c.get())) {
-            cell->lotsUseRoadHeight = true;
-            // Cells raise their buildings over several frames; one still at work from the
-            // update that made it is restarted, so the road heights are not refused.
-            if (cell->processing()) {
-                cell->SetEnabled(false);
-                cell->SetEnabled(true);
-            }
-            cell->UpdateCell();
-        }
+        if (auto* cell = dynamic_cast<TesmoCell*>(c.get())) UpdateCellHeight(*cell);
+}
+
+void TesmoDesigner::UpdateCellHeight(TesmoCell& cell) {
+    cell.lotsUseRoadHeight = true;
+    // Cells raise their buildings over several frames; one still at work from the update
+    // that made it is restarted, so the road heights are not refused.
+    if (cell.processing()) {
+        cell.SetEnabled(false);
+        cell.SetEnabled(true);
+    }
+    cell.UpdateCell();
 }
 
 void TesmoDesigner::UpdateNodeScales() {
@@ -332,6 +335,7 @@ void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {
         .Field("curState", &D::curState)
         .Field("blendProgress", &D::blendProgress);
     f.Field("gridProgress", &D::gridProgress).Field("showGridProgress", &D::showGridProgress);
+    f.Field("driveMode", &D::driveMode);
 }
 
 }  // namespace korvel
