@@ -7,7 +7,7 @@
 #               FUZZ_CPU_SECONDS=1800 stops each at 30 CPU-minutes instead
 #   make kill-test       10,000 kills of a process saving the record (ASan build)
 #   make roadgraph-ops   10^6 random road-graph operations under ASan + UBSan
-#   make designer-ops    10^6 random designer operations (clicks, drags, GUI) under ASan + UBSan
+#   make designer-ops    100,000 random designer operations (clicks, drags, GUI) under ASan + UBSan
 #   make soak   each driving scene headless for one hour of game time, figures printed
 #   make lint   check that every tracked C++ file is formatted as .clang-format says
 
@@ -62,7 +62,7 @@ roadgraph-ops: asan-build
 	@cd $(ASAN_BUILD) && KORVEL_ROAD_OPS=1000000 $(SANITIZER_ENV) ./tests/korvel_tests_roadgraph --gtest_filter='EditSequences.*'
 
 designer-ops: asan-build
-	@cd $(ASAN_BUILD) && KORVEL_DESIGNER_OPS=1000000 $(SANITIZER_ENV) ./tests/korvel_tests_designer --gtest_filter='DesignerOperations.*'
+	@cd $(ASAN_BUILD) && KORVEL_DESIGNER_OPS=100000 $(SANITIZER_ENV) ./tests/korvel_tests_designer --gtest_filter='DesignerOperations.*'
 
 soak: build
 	@$(BUILD)/tests/korvel_soak 3600

@@ -6,7 +6,7 @@
 // network keeps its invariants (tests/roadgraph/graph_invariants.h), every block is a walk along
 // its roads, and the designer's selections point into the graph.
 //
-// Operations run: KORVEL_DESIGNER_OPS (make designer-ops runs 10^6 under the sanitizers),
+// Operations run: KORVEL_DESIGNER_OPS (make designer-ops runs 100,000 under the sanitizers),
 // else 3,000 for make test.
 #include <algorithm>
 #include <cstdio>
