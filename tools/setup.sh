@@ -12,9 +12,11 @@ packages=(
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
   libboost-graph-dev libcgal-dev
 )
-# `setup.sh fuzz`: also clang with libFuzzer and its sanitizer runtimes, all of one version.
+# `setup.sh fuzz`: also clang with libFuzzer and its sanitizer runtimes, all of one version,
+# and llvm-14 for llvm-symbolizer (without it a crash's stack shows addresses, not lines; it
+# is only a recommendation of clang-14, which --no-install-recommends leaves out).
 if [ "${1:-}" = fuzz ]; then
-  packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+  packages+=(clang-14 libclang-rt-14-dev libfuzzer-14-dev llvm-14)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -71,6 +72,33 @@ Image ReadImage(const std::string& path) {
     img.height = h;
     img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
+    return img;
+}
+
+Image DecodeImage(const std::string& bytes, int maxSide, std::string& error) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size =
+        bytes.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+        error = std::string("not an image (") + stbi_failure_reason() + ")";
+        return {};
+    }
+    if (w > maxSide || h > maxSide) {
+        error = "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                std::to_string(maxSide) + " a side";
+        return {};
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (!pixels) {
+        error = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+        return {};
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
     return img;
 }
 

@@ -30,5 +30,9 @@ bool WritePng(const std::string& path, const Image& image);
 // Reads a PNG (or any format stb_image knows) as RGBA; an empty image and one error line in
 // the log when the file cannot be read.
 Image ReadImage(const std::string& path);
+// Decodes an image held in memory (PNG or any format stb_image knows) as RGBA. An image wider
+// or taller than maxSide is refused from its header, before any pixel memory is taken; on a
+// refusal the image is empty and `error` says why.
+Image DecodeImage(const std::string& bytes, int maxSide, std::string& error);
 
 }  // namespace korvel

@@ -8,7 +8,9 @@
 #include <set>
 #include <unordered_set>
 
+#include "engine/core/bounded_read.h"
 #include "engine/render/image.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/scene_file.h"
 
 namespace korvel {
@@ -38,7 +40,7 @@ const Json& Object(const Json& j, const std::string& path,
     if (!j.is_object()) Refuse(path, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-            Refuse(Key(path, it.key()), "unknown key");
+            Refuse(Key(path, JsonPointerPart(it.key())), "unknown key");
     return j;
 }
 
@@ -59,10 +61,10 @@ float Number(const Json& j, const std::string& path, double lo, double hi) {
 
 int Integer(const Json& j, const std::string& path, long long lo, long long hi) {
     if (!j.is_number_integer()) Refuse(path, "expected an integer");
-    const long long v = j.get<long long>();
-    if (v < lo || v > hi)
+    // Checked before conversion: an unsigned value beyond the signed range would wrap.
+    if (!JsonIntegerIn(j, lo, hi))
         Refuse(path, "out of range " + std::to_string(lo) + " .. " + std::to_string(hi));
-    return static_cast<int>(v);
+    return static_cast<int>(j.get<long long>());
 }
 
 bool Boolean(const Json& j, const std::string& path) {
@@ -96,6 +98,13 @@ void Optional(const Json& j, const char* key, const std::string& path, T& out, F
 }
 
 constexpr double kMaxSize = 100000;
+// A height map is resampled to at most kMaxDesignTerrainResolution a side; a few times that
+// is plenty of detail.
+constexpr std::size_t kMaxHeightMapBytes = 16u << 20;
+constexpr int kMaxHeightMapSide = 4096;
+// The deepest a design nests is four (/cells/3/nodes/0); a file nesting deeper than this is
+// refused before it is read.
+constexpr int kMaxDesignDepth = 16;
 constexpr double kMaxInlineHeight = 1000;  // in terrain heights (size.y)
 
 void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
@@ -303,8 +312,13 @@ void ReadHeightMap(DesignTerrain& t, const std::string& source) {
     for (const auto& part : name)
         if (part == "..") Refuse(at, "expected a file name beside the design");
     const std::filesystem::path file = std::filesystem::path(source).parent_path() / name;
-    const Image image = ReadImage(file.string());
-    if (!image.IsValid()) Refuse(at, "cannot read the image " + file.string());
+    // Read as every file the game is given: a FIFO or a device beside the design would block
+    // or never end, and a small file can still claim a huge image in its header.
+    std::string bytes, error;
+    const Image image = ReadBoundedFile(file, kMaxHeightMapBytes, bytes, error) == BoundedRead::Read
+                            ? DecodeImage(bytes, kMaxHeightMapSide, error)
+                            : Image{};
+    if (!image.IsValid()) Refuse(at, "cannot read the image " + file.string() + ": " + error);
     const int n = t.resolution;
     t.mapHeights.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
     auto grey = [&](int x, int y) {
@@ -369,13 +383,11 @@ CityDesignResult ReadCityDesign(const Json& document, const std::string& source)
 CityDesignResult ReadCityDesignText(const std::string& text, const std::string& source) {
     Json doc;
     try {
-        doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        // The reader's own words, without its "[json.exception....] " tag.
-        std::string what = e.what();
-        if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos)
-            what.erase(0, what.find("] ") + 2);
-        return {std::nullopt, source + ": /: " + what};
+        // The scene files' reader: a key given twice and nesting beyond the limit are refused
+        // with their path, as a number no double holds is; its reasons carry no library tag.
+        doc = ReadJson(text, kMaxDesignDepth);
+    } catch (const JsonReadError& e) {
+        return {std::nullopt, source + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.reason};
     }
     return ReadCityDesign(doc, source);
 }

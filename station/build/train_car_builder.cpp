@@ -14,8 +14,8 @@ namespace {
 constexpr float kWall = 0.08f;  // side wall thickness
 constexpr float kFloorTop = TrainCarBuilder::kFloorTop;
 constexpr float kCeiling = TrainCarBuilder::kCeiling;
-constexpr float kDoorWidth = TrainCarBuilder::kDoorWidth;
-constexpr float kDoorHeight = TrainCarBuilder::kDoorHeight;
+[[maybe_unused]] constexpr float kDoorWidth = TrainCarBuilder::kDoorWidth;
+[[maybe_unused]] constexpr float kDoorHeight = TrainCarBuilder::kDoorHeight;
 constexpr float kSill = 0.95f;   // bottom of the windows
 constexpr float kLintel = 2.0f;  // top of the windows
 constexpr float kRoofTop = 2.95f;

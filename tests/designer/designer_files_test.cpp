@@ -102,7 +102,7 @@ TEST_F(DesignerFiles, ACutOffOrTamperedFileIsRefusedAndTheDesignStays) {
     const auto at = crossing.find("\"position\"", v4);
     crossing.replace(at, crossing.find(']', at) - at + 1, "\"position\": [350, 0, 350]");
     const Case cases[] = {
-        {"cut off", text.substr(0, text.size() / 2), ": /: "},
+        {"cut off", text.substr(0, text.size() / 2), ": not valid JSON: "},
         {"unknown node", unknownNode, "no node named V99"},
         {"refused by the graph", crossing, "the road graph refused"},
     };

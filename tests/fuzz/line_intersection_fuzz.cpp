@@ -3,6 +3,7 @@
 // whether the segments meet, and where, as an exact fraction. The float test must agree on
 // every case the reference does not call a touch or a parallel pair within rounding, and its
 // point must lie within the distance float rounding allows of the exact one.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,19 @@ Exact Reference(const long long p[8]) {
     const Big u = cx * az - cz * ax;  // and at c + (u / f)(d - c)
     auto inside = [&](Big n) { return f > 0 ? n >= 0 && n <= f : n <= 0 && n >= f; };
     r.meet = inside(t) && inside(u);
-    // Ends touching, or nearly: float arithmetic may decide either way.
-    const Big slack = (f > 0 ? f : -f) / 1000 + 1;
+    // Ends touching, or nearly: float arithmetic may decide either way. The float test holds
+    // each coordinate to about 8e-4 hundredths (a float near 200 m), so each difference to
+    // twice that, and rounds each product to 2^-24 of itself: t, u and f (products of
+    // differences, in hundredths squared) can be off by as much as this bound, which for a
+    // short segment meeting a long one is far more than a thousandth of f.
+    auto magnitude = [](Big v) { return static_cast<double>(v < 0 ? -v : v); };
+    auto rounding = [&](Big p, Big q, Big r, Big s) {  // of p * q - r * s
+        return 2e-3 * (magnitude(p) + magnitude(q) + magnitude(r) + magnitude(s)) +
+               1.2e-7 * (magnitude(p * q) + magnitude(r * s));
+    };
+    const double bound = std::max({rounding(cx, bz, cz, bx), rounding(cx, az, cz, ax),
+                                   rounding(ax, bz, az, bx), magnitude(f) / 1000});
+    const Big slack = static_cast<Big>(2 * bound) + 1;
     auto near = [&](Big n) {
         return (n > -slack && n < slack) || (n - f > -slack && n - f < slack);
     };

@@ -1,11 +1,15 @@
 #include "roadgraph/city/city_design.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/render/image.h"
 #include "roadgraph/city/city_circuits.h"
@@ -84,6 +88,10 @@ TEST(CityDesign, FaultyFilesAreRefusedWithTheJsonPathAndTheReason) {
          "/cells/4/buildingType"},
         {"other format", [](Json& j) { j["format"] = "something"; }, "/format"},
         {"no nodes", [](Json& j) { j.erase("nodes"); }, "/nodes"},
+        // Unsigned values beyond the signed range are refused, not wrapped (to -1 here).
+        {"wrapping seed", [](Json& j) { j["cells"][2]["seedValue"] = 18446744073709551615ull; },
+         "/cells/2/seedValue"},
+        {"slash in a key", [](Json& j) { j["terrain"]["a/b"] = 1; }, "/terrain/a~1b"},
     };
     for (const Case& c : cases) {
         Json j = Json::parse(good);
@@ -93,11 +101,25 @@ TEST(CityDesign, FaultyFilesAreRefusedWithTheJsonPathAndTheReason) {
         EXPECT_EQ(r.error.rfind(std::string("city.json: ") + c.path + ": ", 0), 0u)
             << c.what << ": " << r.error;
     }
-    // Cut off anywhere, the file is refused as a whole.
+    // Faults only the text can hold: a key given twice, nesting without end.
+    const std::pair<std::string, const char*> texts[] = {
+        {R"({"format": "korvel-city", "version": 1, "nodes": [], "nodes": [{"name": "A"}]})",
+         "city.json: /nodes: the key \"nodes\" is given twice"},
+        {R"({"format": "korvel-city", "version": 1, "nodes": [], "name": )" +
+             std::string(100000, '[') + std::string(100000, ']') + "}",
+         "city.json: /name/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nesting is deeper than the limit of 16"},
+    };
+    for (const auto& [text, error] : texts) {
+        const CityDesignResult r = ReadCityDesignText(text, "city.json");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error, error);
+    }
+    // Cut off anywhere, the file is refused as a whole, at the path where it ends.
     for (std::size_t cut : {good.size() / 3, good.size() - 2}) {
         const CityDesignResult r = ReadCityDesignText(good.substr(0, cut), "cut.json");
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.error.rfind("cut.json: /: ", 0), 0u) << r.error;
+        EXPECT_EQ(r.error.rfind("cut.json: /", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(": not valid JSON: "), std::string::npos) << r.error;
     }
     const CityDesignResult missing = ReadCityDesignFile("/nonexistent/city.json");
     EXPECT_FALSE(missing.ok());
@@ -158,9 +180,30 @@ TEST(CityDesign, AHeightMapBesideTheFileGivesTheTerrainItsHeights) {
     EXPECT_NEAR(h[4], 0.5f, 0.01f);  // the middle: half way
     EXPECT_FLOAT_EQ(h[8], 1);        // the far end: white
     EXPECT_EQ(WriteCityDesign(*ok.design)["terrain"]["heightMap"], "hills.png");
-    for (const char* bad : {"missing.png", "../hills.png", "/etc/hosts"}) {
-        const CityDesignResult refused = read(bad);
-        EXPECT_FALSE(refused.ok()) << bad;
+    // A FIFO beside the design is refused at once instead of blocking the read; an image whose
+    // header claims 16000 x 16000 pixels is refused before its pixels are allocated.
+    ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    std::string huge;
+    {
+        std::ifstream in(folder / "hills.png", std::ios::binary);
+        huge.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(huge.size(), 24u);
+    for (int i : {16, 20}) huge.replace(i, 4, std::string("\0\0\x3e\x80", 4));  // IHDR size
+    std::ofstream(folder / "huge.png", std::ios::binary) << huge;
+    std::filesystem::create_directory(folder / "folder.png");
+    const std::pair<const char*, const char*> bad[] = {
+        {"missing.png", "cannot read the image"},
+        {"../hills.png", "expected a file name beside the design"},
+        {"/etc/hosts", "expected a file name beside the design"},
+        {"pipe.png", "not a regular file"},
+        {"folder.png", "folder"},
+        {"huge.png", "is 16000 x 16000 pixels, more than 4096 a side"},
+    };
+    for (const auto& [name, reason] : bad) {
+        const CityDesignResult refused = read(name);
+        EXPECT_FALSE(refused.ok()) << name;
         EXPECT_NE(refused.error.find(": /terrain/heightMap: "), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find(reason), std::string::npos) << refused.error;
     }
 }

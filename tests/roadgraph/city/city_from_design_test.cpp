@@ -190,7 +190,8 @@ TEST(CityFromDesign, RefusedFilesLeaveTheSceneAsItWas) {
         s.Raise();
         EXPECT_TRUE(s.city->refused) << c.file;
         EXPECT_FALSE(s.city->done);
-        EXPECT_EQ(s.city->error.rfind(c.file + ": " + c.path + ":", 0), 0u) << s.city->error;
+        // A cut-off file names the path where it ends.
+        EXPECT_EQ(s.city->error.rfind(c.file + ": " + c.path, 0), 0u) << s.city->error;
         s.engine.Frame(1.0f / 60);
         EXPECT_TRUE(s.graph->masterGraph.empty());
         EXPECT_TRUE(s.graph->roads.empty());
