@@ -121,6 +121,7 @@ void TesmoDesigner::GuiPass() {
     // Beyond the column's documented controls: a way for the user to ask for the terrain fit
     // that the per-frame pass performs on request.
     if (gui.Button(kFitTerrainRect, "Fit Terrain")) updateTerrain = true;
+    DrawDriveButtons();
     if (counting) {
         gui.SetTint(Color{1, 0, 0, 1});
         gui.Label(Rect(10, 30, x, y), logs);

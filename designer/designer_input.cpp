@@ -71,7 +71,7 @@ void TesmoDesigner::EveryFrame() {
         if (!(this->*r.toggle)) continue;
         this->*r.toggle = false;
         if (!curCell) continue;
-        curCell->buildingType = r.buildingType;
+        curCell->parameters.buildingType = r.buildingType;
         buildType = r.label;
         curCell->UpdateCell();
     }
@@ -99,6 +99,7 @@ void TesmoDesigner::EveryFrame() {
         }
     }
     if (Input::GetKeyDown(Key::R)) ResetCar();
+    if (Input::GetKeyDown(Key::F5)) DriveDesign();
     if (updateTerrain) {
         UpdateTerrainToAllPaths();
         updateTerrain = false;
@@ -263,7 +264,7 @@ void TesmoDesigner::AfterUpdate() {
         snapSize = std::clamp(snapSize, 0.0f, std::max(minSegmentSize, 0.0f));
         minSegmentSize = std::max(minSegmentSize, roadWidth);
         maxSegmentSize = std::max(maxSegmentSize, minSegmentSize);
-        TesmoCell& c = *curCell;
+        CellParameters& c = curCell->parameters;
         c.growthRate = growthRate;
         c.roadWidth = roadWidth;
         c.minDegree = minDegree;

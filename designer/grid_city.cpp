@@ -1,13 +1,19 @@
 // The grid city: a timed sequence that lays one node per frame on the terrain at every grid
 // position, then connects one grid position per frame to its right-hand and forward
-// neighbours, and ends by building the blocks with lots following the road heights.
+// neighbours, and ends by building the blocks with lots following the road heights, a few
+// blocks a frame.
 #include "designer/grid_city.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include "designer/tesmo_designer.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "roadgraph/city/city_work_budget.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 #include "roadgraph/tesmo_utils.h"
 
@@ -30,6 +36,46 @@ float GridProgress(int total, int remaining) {
 int GridTotalUnits(int gridX, int gridY) {
     return 3 * gridX * gridY - gridX - gridY + 10;
 }
+
+namespace {
+
+// Whether the grid city's finish has used its share of this frame.
+bool FinishFrameSpent(std::chrono::steady_clock::time_point frameStart, int cellsThisFrame,
+                      double budgetMs) {
+    constexpr int kScriptedCellsPerFrame = 2;
+    if (cellsThisFrame == 0) return false;
+    if (Time::scriptedFrames()) return cellsThisFrame >= kScriptedCellsPerFrame;
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    return std::chrono::duration<double, std::milli>(spent).count() >= budgetMs;
+}
+
+// Opens the city work budget (city_work_budget.h) for the cells' building raising while it
+// lives, unless another owner (a city loading from its design) has it open.
+struct BuildingPace {
+    explicit BuildingPace(double milliseconds)
+        : owns(!CityWorkBudget::Active()), milliseconds(milliseconds) {
+        Open();
+    }
+    ~BuildingPace() {
+        if (owns) CityWorkBudget::End();
+    }
+    BuildingPace(const BuildingPace&) = delete;
+    BuildingPace& operator=(const BuildingPace&) = delete;
+    void Open() const {
+        if (owns) CityWorkBudget::Begin(milliseconds);
+    }
+    bool owns;
+    double milliseconds;
+};
+
+bool AnyCellProcessing(const TesmoGraph& graph) {
+    for (const Ref<GraphCell>& c : graph.cells)
+        if (const auto* cell = dynamic_cast<const TesmoCell*>(c.get()); cell && cell->processing())
+            return true;
+    return false;
+}
+
+}  // namespace
 
 Sequence TesmoDesigner::CreateGridCity() {
     showGridProgress = true;
@@ -83,12 +129,63 @@ Sequence TesmoDesigner::CreateGridCity() {
         gridProgress = GridProgress(total, remaining);
         co_await NextFrame{};
     }
-    UpdateSideWalk();
-    UpdateCellHeights();
+    if (gridFinishBudgetMs > 0 && graph) {
+        // UpdateSideWalk, then UpdateCellHeights, with the same result, spread over frames:
+        // the cells are found and placed at once; then, in the list's order and as many a
+        // frame as fit in the budget, each new cell is built and every cell is built again
+        // with its lots on the road heights. All at once this is one frame of some 200 ms
+        // for a 19 x 19 grid.
+        // The buildings the cells then raise share the budget: it is opened at every step
+        // from here until the last building stands, so that no frame raises hundreds.
+        BuildingPace pace(gridFinishBudgetMs);
+        GridFinish finish = PlaceGridCells();
+        auto frameStart = std::chrono::steady_clock::now();
+        int thisFrame = 0;
+        for (const Ref<GraphCell>& c : finish.cells) {
+            if (FinishFrameSpent(frameStart, thisFrame, gridFinishBudgetMs)) {
+                co_await NextFrame{};
+                pace.Open();
+                frameStart = std::chrono::steady_clock::now();
+                thisFrame = 0;
+            }
+            // A cell an edit took away meanwhile is passed over.
+            if (GraphCell* cell = c.get(); cell && graph) {
+                BuildGridCell(finish, *cell);
+                ++thisFrame;
+            }
+        }
+    } else {
+        UpdateSideWalk();
+        UpdateCellHeights();
+    }
     remaining -= 10;
     gridProgress = GridProgress(total, remaining);
     showGridProgress = false;
+    if (gridFinishBudgetMs > 0) {
+        BuildingPace pace(gridFinishBudgetMs);
+        while (pace.owns && graph && AnyCellProcessing(*graph)) {
+            co_await NextFrame{};
+            pace.Open();
+        }
+    }
     gridRunning_ = false;
+}
+
+TesmoDesigner::GridFinish TesmoDesigner::PlaceGridCells() {
+    GridFinish finish;
+    const List<NodeCycle>& cycles = graph->FindCycles();
+    if (!cycles.empty()) {
+        for (const Ref<GraphCell>& c : graph->PlaceCells(cycles)) finish.unbuilt.insert(c.get());
+    } else if (!graph->cells.empty()) {
+        graph->ClearCells();
+    }
+    finish.cells = graph->cells;
+    return finish;
+}
+
+void TesmoDesigner::BuildGridCell(GridFinish& finish, GraphCell& cell) {
+    if (finish.unbuilt.erase(&cell)) graph->UpdateNewCell(cell);
+    if (auto* tesmo = dynamic_cast<TesmoCell*>(&cell)) UpdateCellHeight(*tesmo);
 }
 
 }  // namespace korvel

@@ -74,6 +74,7 @@ void TesmoDesigner::BeforeFirstFrame() {
     UpdateNodeScales();
     if (cellCanvas) cellCanvas->SetActive(false);
     ChangeState(UserState::Node);
+    RestoreAfterDrive();
 }
 
 void TesmoDesigner::OnQuit() {
@@ -164,16 +165,17 @@ void TesmoDesigner::SetCurCell(TesmoCell& cell) {
     if (cellCanvas) cellCanvas->SetActive(true);
     curCell = cell;
     if (MeshRenderer* r = CellRenderer(cell)) r->material().SetColor("_Color", selectionColor);
-    growthRate = cell.growthRate;
-    cellRoadWidth = cell.roadWidth;
-    seedValue = cell.seedValue;
-    minDegree = cell.minDegree;
-    maxDegree = cell.maxDegree;
-    minSegmentSize = cell.minSegmentSize;
-    maxSegmentSize = cell.maxSegmentSize;
-    snapSize = cell.snapSize;
-    connectivity = cell.connectivity;
-    if (const char* label = BuildTypeLabel(cell.buildingType)) buildType = label;
+    const CellParameters& p = cell.parameters;
+    growthRate = p.growthRate;
+    cellRoadWidth = p.roadWidth;
+    seedValue = p.seedValue;
+    minDegree = p.minDegree;
+    maxDegree = p.maxDegree;
+    minSegmentSize = p.minSegmentSize;
+    maxSegmentSize = p.maxSegmentSize;
+    snapSize = p.snapSize;
+    connectivity = p.connectivity;
+    if (const char* label = BuildTypeLabel(p.buildingType)) buildType = label;
 }
 
 void TesmoDesigner::ReleaseCurCell() {
@@ -186,7 +188,7 @@ void TesmoDesigner::ReleaseCurCell() {
 
 void TesmoDesigner::UpdateSideWalk() {
     if (!graph) return;
-    List<NodeCycle> cycles = graph->FindCycles();
+    const List<NodeCycle>& cycles = graph->FindCycles();
     if (!cycles.empty())
         graph->UpdateCells(cycles);
     else if (!graph->cells.empty())
@@ -196,16 +198,18 @@ void TesmoDesigner::UpdateSideWalk() {
 void TesmoDesigner::UpdateCellHeights() {
     if (!graph) return;
     for (const Ref<GraphCell>& c : graph->cells)
-        if (auto* cell = dynamic_cast<TesmoCell*>(c.get())) {
-            cell->lotsUseRoadHeight = true;
-            // Cells raise their buildings over several frames; one still at work from the
-            // update that made it is restarted, so the road heights are not refused.
-            if (cell->processing()) {
-                cell->SetEnabled(false);
-                cell->SetEnabled(true);
-            }
-            cell->UpdateCell();
-        }
+        if (auto* cell = dynamic_cast<TesmoCell*>(c.get())) UpdateCellHeight(*cell);
+}
+
+void TesmoDesigner::UpdateCellHeight(TesmoCell& cell) {
+    cell.lotsUseRoadHeight = true;
+    // Cells raise their buildings over several frames; one still at work from the update
+    // that made it is restarted, so the road heights are not refused.
+    if (cell.processing()) {
+        cell.SetEnabled(false);
+        cell.SetEnabled(true);
+    }
+    cell.UpdateCell();
 }
 
 void TesmoDesigner::UpdateNodeScales() {
@@ -331,6 +335,7 @@ void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {
         .Field("curState", &D::curState)
         .Field("blendProgress", &D::blendProgress);
     f.Field("gridProgress", &D::gridProgress).Field("showGridProgress", &D::showGridProgress);
+    f.Field("driveMode", &D::driveMode);
 }
 
 }  // namespace korvel

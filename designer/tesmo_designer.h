@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/component_api.h"
@@ -21,6 +22,7 @@ namespace korvel {
 class AudioListener;
 class Camera;
 class TerrainCollider;
+class GraphCell;
 class TesmoCell;
 class TesmoGraph;
 class TesmoNode;
@@ -149,6 +151,9 @@ class TesmoDesigner : public Component {
     float blendProgress = 0;
     float gridProgress = 0;  // percent, a whole number
     bool showGridProgress = false;
+    // Driving the design (design_drive.cpp): the game mode of the driving scene, by the name
+    // of the game's scene for it ("collect", "fuel" or "checkpoints").
+    std::string driveMode = "checkpoints";
 
     // ---- lifecycle ----
     void BeforeFirstFrame() override;
@@ -170,6 +175,8 @@ class TesmoDesigner : public Component {
     void UpdateCurNode(const TesmoNode& node);
     void UpdateSideWalk();
     void UpdateCellHeights();
+    // UpdateCellHeights for one cell.
+    void UpdateCellHeight(TesmoCell& cell);
     void UpdateNodeScales();
     void ResetCar();
     SceneObject& CreateRoad(const std::string& roadName, const List<Vector3>& path);
@@ -178,6 +185,10 @@ class TesmoDesigner : public Component {
 
     // ---- grid city ----
     Sequence CreateGridCity();
+    // Milliseconds a frame the grid city's finish may spend building cells; each frame builds
+    // at least one (two with scripted frames). Not above zero: every cell in one frame. Not a
+    // scene field.
+    double gridFinishBudgetMs = 1.0;
 
     // ---- road plotting ----
     List<Vector3> PlotPath(const TesmoNode& srtNode, const TesmoNode& dstNode,
@@ -194,6 +205,14 @@ class TesmoDesigner : public Component {
     Sequence PreviewTerrainAtVectors(List<Vector3> points);
     void FinishPreview();
     void AdjustPathToTerrainHeight(List<Vector3>& path);
+
+    // ---- driving and exporting the design (design_drive.cpp) ----
+    // Writes the design and its driving scene into the data folder and loads that scene;
+    // "Menu" there comes back to this design. False, with the reason shown, when it cannot.
+    bool DriveDesign();
+    // Writes the city's meshes as a glTF file into the data folder; its path, or empty.
+    std::string ExportCity();
+    void NextDriveMode();
 
     // ---- overlays ----
     void DrawRoadLines();
@@ -216,12 +235,23 @@ class TesmoDesigner : public Component {
     void DrawQuitDialogue();
     void DrawStatusAndLogPanel();
     void UpdateHover();
+    // The grid city's last step, a few cells a frame: the cells placed, and those still to
+    // be built (grid_city.cpp).
+    struct GridFinish {
+        List<Ref<GraphCell>> cells;
+        std::unordered_set<const GraphCell*> unbuilt;
+    };
+    GridFinish PlaceGridCells();
+    void BuildGridCell(GridFinish& finish, GraphCell& cell);
     // Grows a path from both ends (road plotting's shared step).
     List<Vector3> GrowPath(Vector3 a0, Vector3 b0, Vector3 p, Vector3 q);
     // Flattens the pad under one point; damped adds heightDamper to the target height.
     void FlattenAt(Vector3 p, bool damped);
     // The hover and lot line colours, made on first use.
     void EnsureLineMaterials();
+    // Raises the design left for the drive again, when there is one (design_drive.cpp).
+    void RestoreAfterDrive();
+    void DrawDriveButtons();
 
     std::vector<std::string> logHistory_;
     // What the mouse is over: a node object or a road object, for the hover outline.

@@ -2,6 +2,7 @@
 // the result back to nodes; UpdateCells keeps one cell per block; the debugging lines.
 #include <algorithm>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/layers.h"
@@ -84,22 +85,71 @@ RoadNetwork TesmoGraph::Network() const {
     return network;
 }
 
-List<NodeCycle> TesmoGraph::FindCycles() {
-    const CycleSet found = korvel::FindCycles(Network());
-    auto toNodes = [&](const NodeLists& lists) {
-        List<NodeCycle> out;
-        out.reserve(lists.Count());
-        for (std::size_t c = 0; c < lists.Count(); ++c) {
-            NodeCycle cycle;
-            cycle.reserve(lists[c].size());
-            for (int i : lists[c]) cycle.push_back(masterGraph.at(static_cast<std::size_t>(i)));
-            out.push_back(std::move(cycle));
-        }
-        return out;
-    };
-    filaments = toNodes(found.filaments);
-    cycles = toNodes(found.cycles);
+namespace {
+
+NodeCycle ToNodes(const List<Ref<TesmoNode>>& masterGraph, std::span<const int> list) {
+    NodeCycle cycle;
+    cycle.reserve(list.size());
+    for (int i : list) cycle.push_back(masterGraph.at(static_cast<std::size_t>(i)));
+    return cycle;
+}
+
+List<NodeCycle> ToNodes(const List<Ref<TesmoNode>>& masterGraph, const NodeLists& lists) {
+    List<NodeCycle> out;
+    out.reserve(lists.Count());
+    for (std::size_t c = 0; c < lists.Count(); ++c) out.push_back(ToNodes(masterGraph, lists[c]));
+    return out;
+}
+
+}  // namespace
+
+const List<NodeCycle>& TesmoGraph::FindCycles() {
+    if (!blocks_) blocks_ = std::make_unique<BlockCache>();
+    BlockCache& b = *blocks_;
+    const std::size_t before = b.extraction.Count();
+    const bool cellsFollowed = b.cellsFollowCycles && b.cyclesMatch;
+    b.cellsFollowCycles = b.cellsOneEditBehind = false;
+    b.change = {};
+    b.fallback.clear();
+    std::vector<int> touched;
+    bool local = false;
+    if (!b.mirror.Sync(masterGraph, touched)) {
+        RoadNetwork network = Network();
+        b.extraction.Reset(network);
+        b.mirror.Rebuild(masterGraph, std::move(network));
+        b.fallback = "nodes were removed or replaced since the last search";
+    } else if (touched.empty()) {
+        local = true;
+    } else if (b.extraction.Update(b.mirror.network(), touched)) {
+        local = true;
+        b.change = b.extraction.LastChange();
+    } else {
+        b.fallback = b.extraction.FallbackReason();
+    }
+    if (local && b.cyclesMatch && cycles.size() == before) {
+        for (auto it = b.change.removed.rbegin(); it != b.change.removed.rend(); ++it)
+            cycles.erase(cycles.begin() + *it);
+        for (int at : b.change.added)
+            cycles.insert(cycles.begin() + at,
+                          ToNodes(masterGraph, b.extraction.Cycle(static_cast<std::size_t>(at))));
+        b.cellsOneEditBehind = cellsFollowed;
+    } else {
+        if (local) b.fallback = "the list of blocks was changed from outside";
+        local = false;
+        cycles = ToNodes(masterGraph, b.extraction.Cycles());
+        filaments = ToNodes(masterGraph, b.extraction.Filaments());
+    }
+    b.local = local;
+    b.cyclesMatch = true;
     return cycles;
+}
+
+bool TesmoGraph::LastSearchStayedLocal() const {
+    return blocks_ && blocks_->local;
+}
+
+std::string TesmoGraph::LastSearchFallback() const {
+    return blocks_ ? blocks_->fallback : std::string();
 }
 
 GraphCell& TesmoGraph::MakeCell(const NodeCycle& cycle, int number) {
@@ -120,7 +170,71 @@ GraphCell& TesmoGraph::MakeCell(const NodeCycle& cycle, int number) {
     return *cell;
 }
 
+std::vector<GraphCell*> TesmoGraph::MatchChangedCells(const CycleChange& change) {
+    // As the whole comparison below would, limited to the blocks that changed: a cell of a
+    // block that went keeps the first new block with its boundary, or is destroyed at once.
+    std::vector<std::vector<std::string>> addedKeys;
+    for (int at : change.added) addedKeys.push_back(CycleKey(cycles.at(at)));
+    std::vector<GraphCell*> placed(change.added.size(), nullptr);
+    for (int at : change.removed) {
+        GraphCell* cell = cells.at(at).get();
+        const std::vector<std::string> key = CycleKey(cell->cycleNodes);
+        std::size_t j = 0;
+        while (j < addedKeys.size() && (placed[j] || key.empty() || addedKeys[j] != key)) ++j;
+        if (j < addedKeys.size()) {
+            placed[j] = cell;
+        } else {
+            cell->object().scene().DestroyAtOnce(cell->object());
+        }
+    }
+    for (auto it = change.removed.rbegin(); it != change.removed.rend(); ++it) {
+        cells.erase(cells.begin() + *it);
+        runtimeCycles.erase(runtimeCycles.begin() + *it);
+    }
+    std::vector<GraphCell*> made;
+    for (std::size_t j = 0; j < change.added.size(); ++j) {
+        const int at = change.added[j];
+        GraphCell* cell = placed[j];
+        if (!cell) {
+            cell = &MakeCell(cycles.at(at), at);
+            made.push_back(cell);
+        }
+        cells.insert(cells.begin() + at, Ref<GraphCell>(cell));
+        runtimeCycles.insert(runtimeCycles.begin() + at, cycles.at(at));
+    }
+    return made;
+}
+
 void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
+    for (GraphCell* cell : MatchCells(newCycles)) UpdateNewCell(*cell);
+}
+
+List<Ref<GraphCell>> TesmoGraph::PlaceCells(const List<NodeCycle>& newCycles) {
+    List<Ref<GraphCell>> made;
+    for (GraphCell* cell : MatchCells(newCycles)) made.push_back(cell);
+    return made;
+}
+
+void TesmoGraph::UpdateNewCell(GraphCell& cell) {
+    if (prepareCell) prepareCell(cell);
+    cell.UpdateCell();
+}
+
+std::vector<GraphCell*> TesmoGraph::MatchCells(const List<NodeCycle>& newCycles) {
+    const bool ownList = blocks_ && &newCycles == &cycles && blocks_->cyclesMatch;
+    if (ownList && blocks_->cellsOneEditBehind) {
+        const CycleChange& change = blocks_->change;
+        const std::size_t size = cycles.size() + change.removed.size() - change.added.size();
+        bool alive = cells.size() == size && runtimeCycles.size() == size;
+        for (std::size_t i = 0; alive && i < cells.size(); ++i)
+            alive = cells.at(i).get() != nullptr;
+        if (alive) {
+            blocks_->cellsOneEditBehind = false;
+            std::vector<GraphCell*> made = MatchChangedCells(change);
+            blocks_->cellsFollowCycles = true;
+            return made;
+        }
+    }
     // The blocks wanted, by key: the positions in newCycles that have each.
     std::map<std::vector<std::string>, std::vector<std::size_t>> wanted;
     std::vector<std::vector<std::string>> keys;
@@ -154,10 +268,11 @@ void TesmoGraph::UpdateCells(const List<NodeCycle>& newCycles) {
         cells.push_back(cell);
     }
     runtimeCycles = newCycles;
-    for (GraphCell* cell : made) {
-        if (prepareCell) prepareCell(*cell);
-        cell->UpdateCell();
+    if (blocks_) {
+        blocks_->cellsOneEditBehind = false;
+        blocks_->cellsFollowCycles = ownList;
     }
+    return made;
 }
 
 void TesmoGraph::UpdateRoadCell(const TesmoRoad& road) {

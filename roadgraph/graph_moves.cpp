@@ -125,9 +125,11 @@ bool TesmoGraph::MovedNode(Ref<TesmoNode>& nodeData, Vector3 newPos) {
     if (n.adjacentNodes.empty()) return true;
     // The directions of the moved roads changed at both their ends: the lists are put back
     // in clockwise order, each still starting at its first entry.
-    auto resort = [](TesmoNode& node) {
-        if (node.adjacentNodes.size() >= 2)
+    auto resort = [this](TesmoNode& node) {
+        if (node.adjacentNodes.size() >= 2) {
             node.adjacentNodes = node.ClockwiseSort(node.adjacentNodes, node.position);
+            NodeChanged(node);
+        }
     };
     resort(n);
     for (const Ref<TesmoNode>& k : n.adjacentNodes)

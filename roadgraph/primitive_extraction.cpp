@@ -21,6 +21,8 @@
 #include <limits>
 #include <numeric>
 
+#include "roadgraph/face_turns.h"
+
 namespace korvel {
 
 namespace {
@@ -160,9 +162,7 @@ int PrimitiveExtractor::GetClockWiseMost(int n) const {
     float bestAngle = 0;
     for (int i = 0; i < degree_[n]; ++i) {
         const int m = Neighbour(n, i);
-        const Vector3 d = (position_[m] - position_[n]).Normalized();
-        float s = SignedAngle(Vector3::Back(), d, Vector3::Up());
-        if (s == 180.0f) s = -180.0f;
+        const float s = StartAngle(position_[n], position_[m]);
         if (best == kNone || s > bestAngle) {
             best = m;
             bestAngle = s;
@@ -180,14 +180,12 @@ int PrimitiveExtractor::GetCounterClockWiseMost(int prev, int cur) const {
         if (a == prev) return b;
         if (b == prev) return a;
     }
-    const Vector3 din = position_[cur] - position_[prev];
     int best = kNone;
     float bestAngle = 0;
     for (int i = 0; i < degree_[cur]; ++i) {
         const int m = Neighbour(cur, i);
         if (m == prev) continue;
-        float s = SignedAngle(din, position_[m] - position_[cur], Vector3::Up());
-        if (s == 180.0f) s = -180.0f;
+        const float s = TurnAngle(position_[prev], position_[cur], position_[m]);
         if (best == kNone || s < bestAngle) {
             best = m;
             bestAngle = s;

@@ -327,6 +327,11 @@ void TesmoGraph::ClearCells() {
     cells.clear();
     runtimeCycles.clear();
     cycles.clear();
+    if (blocks_) {
+        blocks_->cyclesMatch = false;
+        blocks_->cellsFollowCycles = false;
+        blocks_->cellsOneEditBehind = false;
+    }
 }
 
 // ---- graphics ----

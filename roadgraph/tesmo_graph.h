@@ -29,6 +29,8 @@
 #include "engine/scene/fields.h"
 #include "roadgraph/edit_rules.h"
 #include "roadgraph/graph_cell.h"
+#include "roadgraph/incremental_cycles.h"
+#include "roadgraph/network_mirror.h"
 #include "roadgraph/road_crossing.h"
 #include "roadgraph/road_network.h"
 #include "roadgraph/tesmo_edge.h"
@@ -126,11 +128,27 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     void UpdateNodesCell(const TesmoNode& movedNode);
 
     // ---- blocks ----
-    List<NodeCycle> FindCycles();
+    // The blocks, also kept in `cycles`. After an edit of a few nodes only the blocks round
+    // them are walked again (IncrementalCycles), with the same result as a search of the
+    // whole network; near dead ends the whole network is searched.
+    const List<NodeCycle>& FindCycles();
+    // Told by a node of this graph whose position or neighbour list changed (TesmoNode's
+    // operations): FindCycles walks the blocks round it again.
+    void NodeChanged(const TesmoNode& node) {
+        if (blocks_) blocks_->mirror.MarkChanged(node);
+    }
+    // Whether the last FindCycles walked only the blocks round the edit; if not, why.
+    bool LastSearchStayedLocal() const;
+    std::string LastSearchFallback() const;
     // Afterwards there is one cell per cycle: a cell whose cycle is among newCycles (the same
     // nodes in the same cyclic order) stays as it is, the others are destroyed at once and the
-    // missing ones made and updated.
+    // missing ones made and updated. Given `cycles` itself right after a FindCycles that
+    // stayed local, only the cells of the blocks that changed are looked at.
     void UpdateCells(const List<NodeCycle>& newCycles);
+    // UpdateCells without the updates of the cells it makes: those are returned in order, for
+    // UpdateNewCell (prepareCell, then UpdateCell) later, so that the work can be spread.
+    List<Ref<GraphCell>> PlaceCells(const List<NodeCycle>& newCycles);
+    void UpdateNewCell(GraphCell& cell);
     // Called on every cell UpdateCells makes, before its first UpdateCell (a city design
     // gives the cell its parameters here). Not a scene field.
     std::function<void(GraphCell&)> prepareCell;
@@ -156,6 +174,22 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     SceneObject& MakeNodeObject(const std::string& nodeName, Vector3 position);
     GraphCell& MakeCell(const NodeCycle& cycle, int number);
 
+    // The blocks kept up to date edit by edit (graph_cells.cpp).
+    struct BlockCache {
+        NetworkMirror mirror;
+        IncrementalCycles extraction;
+        CycleChange change;               // of the last FindCycles, when it stayed local
+        bool local = false;               // the last FindCycles stayed local
+        bool cyclesMatch = false;         // `cycles` holds the extraction's list
+        bool cellsFollowCycles = false;   // cells[i] was built for cycles[i]
+        bool cellsOneEditBehind = false;  // ... for the list before the last, local, FindCycles
+        std::string fallback;
+    };
+    // The matching of UpdateCells: destroys and makes cells, returns the ones made.
+    std::vector<GraphCell*> MatchCells(const List<NodeCycle>& newCycles);
+    std::vector<GraphCell*> MatchChangedCells(const CycleChange& change);
+
+    std::unique_ptr<BlockCache> blocks_;
     std::vector<std::unique_ptr<TesmoNode>> ownedNodes_;
     // Ends of graphEdges[i] (pos1, pos2), for the crossing scans.
     mutable std::vector<RoadSegment> segments_;

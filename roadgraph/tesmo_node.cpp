@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "roadgraph/node_order.h"
+#include "roadgraph/tesmo_graph.h"
 
 namespace korvel {
 
@@ -37,12 +38,14 @@ void TesmoNode::AddNode(const Ref<TesmoNode>& newNode) {
     }
     adjacentNodes.push_back(newNode);
     if (adjacentNodes.size() >= 2) adjacentNodes = ClockwiseSort(adjacentNodes, position);
+    if (graph) graph->NodeChanged(*this);
 }
 
 void TesmoNode::RemoveNode(const TesmoNode& oldNode) {
     for (auto it = adjacentNodes.begin(); it != adjacentNodes.end(); ++it) {
         if (*it && (*it)->name == oldNode.name) {
             adjacentNodes.erase(it);
+            if (graph) graph->NodeChanged(*this);
             return;
         }
     }
@@ -80,6 +83,7 @@ Ref<TesmoNode> TesmoNode::GetClockWiseNode(Vector3 dir, List<Ref<TesmoNode>>& un
 void TesmoNode::MoveNode(Vector3 newPosition) {
     if (nodeObject) nodeObject->placement().SetPosition(newPosition);
     position = newPosition;
+    if (graph) graph->NodeChanged(*this);
 }
 
 void TesmoNode::DestroyNode() {

@@ -20,3 +20,9 @@ target_include_directories(city_raise_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(city_raise_benchmark PRIVATE KORVEL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 target_link_libraries(city_raise_benchmark PRIVATE korvel_roadgraph benchmark::benchmark)
 list(APPEND bench_targets city_raise_benchmark)
+# One edit in a 100 x 100 grid and the blocks' update after it: re-extracted round the edit
+# against a full extraction, on plain data and on the road graph with its cells.
+add_executable(block_edit_benchmark ${CMAKE_CURRENT_LIST_DIR}/block_edit_benchmark.cpp)
+target_include_directories(block_edit_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(block_edit_benchmark PRIVATE korvel_roadgraph benchmark::benchmark)
+list(APPEND bench_targets block_edit_benchmark)

@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
@@ -10,6 +12,11 @@ namespace {
 Ref<Camera>& CurrentSlot() {
     static Ref<Camera> current;
     return current;
+}
+// Every live camera of every scene, in the order they came live.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> live;
+    return live;
 }
 }  // namespace
 
@@ -48,9 +55,26 @@ CameraRay Camera::ScreenPointToRay(Vector2 screen) const {
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     if (!Engine::HasCurrent()) return out;
-    for (Camera* c : Engine::Current().scene().FindComponentsOfType<Camera>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
+    const Scene* scene = &Engine::Current().scene();
+    for (Camera* c : LiveCameras())
+        if (&c->object().scene() == scene && c->isActiveAndEnabled()) out.push_back(c);
+    // Scene order: by object creation; cameras of one object keep the order they came live.
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        return Scene::CreationLess(a->object(), b->object());
+    });
     return out;
+}
+
+void Camera::OnEnabled() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisabled() {
+    std::erase(LiveCameras(), this);
+}
+
+Camera::~Camera() {
+    std::erase(LiveCameras(), this);
 }
 
 Camera* Camera::main() {

@@ -58,6 +58,12 @@ class Camera : public Component {
     static void SetCurrent(Camera* camera);
 
     static void Describe(Fields<Camera>& f);
+
+    // Live cameras are kept in a list, so finding the main camera costs nothing per object.
+    void OnEnabled() override;
+    void OnDisabled() override;
+    // A scene torn down makes no callbacks: the camera leaves the list as it goes.
+    ~Camera() override;
 };
 
 }  // namespace korvel

@@ -127,6 +127,7 @@ std::optional<std::string> Engine::LoadSceneNow(const SceneEntry& entry) {
     for (Handle h : old)
         if (auto* o = static_cast<SceneObject*>(Registered::Resolve(h))) scene_.DestroyAtOnce(*o);
     activeScene_ = entry.name;
+    activeEntry_ = entry;
     scene_.ResumeCallbacks();
     return std::nullopt;
 }
@@ -143,6 +144,14 @@ bool Engine::LoadScene(int position) {
     pending_ = PendingLoad{sceneList_[static_cast<std::size_t>(position)],
                            std::make_shared<AsyncState>(), 0};
     return true;
+}
+
+void Engine::LoadScene(const SceneEntry& entry) {
+    pending_ = PendingLoad{entry, std::make_shared<AsyncState>(), 0};
+}
+
+void Engine::ReloadScene() {
+    if (activeEntry_) LoadScene(*activeEntry_);
 }
 
 AsyncOperation Engine::LoadSceneAsync(std::string_view name) {

@@ -66,6 +66,10 @@ class Engine {
     // Loads at the end of this frame (the Parts' "load a scene"); false for an unknown scene.
     bool LoadScene(std::string_view name);
     bool LoadScene(int position);
+    // Loads a scene file outside the list at the end of this frame (a scene the game wrote).
+    void LoadScene(const SceneEntry& entry);
+    // Loads the scene now showing again at the end of this frame, whether from the list or a file.
+    void ReloadScene();
     // Loads in the background: done at the end of a later frame; isLoading meanwhile.
     AsyncOperation LoadSceneAsync(std::string_view name);
     bool isLoading() const { return pending_.has_value(); }
@@ -79,6 +83,7 @@ class Engine {
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<SceneEntry> sceneList_;
     std::string activeScene_;
+    std::optional<SceneEntry> activeEntry_;
     struct PendingLoad {
         SceneEntry entry;
         std::shared_ptr<AsyncState> state;

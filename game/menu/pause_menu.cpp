@@ -36,7 +36,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() {
     Resume();
-    Engine::Current().LoadScene(Engine::Current().activeSceneName());
+    Engine::Current().ReloadScene();
 }
 
 void PauseMenu::BackToMenu() {

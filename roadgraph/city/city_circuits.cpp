@@ -80,7 +80,7 @@ std::vector<int> UnionBoundary(const CircuitNetwork& net, const std::vector<int>
     return chain;
 }
 
-std::vector<TrafficCircuit> CityCircuits(const CircuitNetwork& net, int tourEvery) {
+std::vector<TrafficCircuit> CityCircuits(const CircuitNetwork& net, int tourEvery, bool bothWays) {
     std::vector<TrafficCircuit> out;
     for (std::size_t b = 0; b < net.blocks.size(); ++b) {
         std::vector<int> clockwise(net.blocks[b].rbegin(), net.blocks[b].rend());
@@ -89,6 +89,10 @@ std::vector<TrafficCircuit> CityCircuits(const CircuitNetwork& net, int tourEver
         TrafficCircuit c;
         c.points = LaneLoop(net, clockwise);
         if (!c.points.empty()) out.push_back(std::move(c));
+        if (!bothWays) continue;
+        TrafficCircuit back;
+        back.points = LaneLoop(net, net.blocks[b]);
+        if (!back.points.empty()) out.push_back(std::move(back));
     }
     auto tour = [&](const std::vector<int>& blocks) {
         std::vector<int> boundary = UnionBoundary(net, blocks);

@@ -31,8 +31,11 @@ struct TrafficCircuit {
 std::vector<Vector3> LaneLoop(const CircuitNetwork& network, const std::vector<int>& clockwise);
 
 // The loops round every block, then the tours: round each block with its neighbours (every
-// `tourEvery`-th block) and round the whole network.
-std::vector<TrafficCircuit> CityCircuits(const CircuitNetwork& network, int tourEvery = 5);
+// `tourEvery`-th block) and round the whole network. With `bothWays` every block also gets the
+// loop the other way round (in the lane away from it, turning left at the corners), so the
+// traffic meets the player from both sides on every road.
+std::vector<TrafficCircuit> CityCircuits(const CircuitNetwork& network, int tourEvery = 5,
+                                         bool bothWays = false);
 
 // The clockwise boundary of the union of some blocks (indices into network.blocks), or empty
 // when it does not close into one simple chain.

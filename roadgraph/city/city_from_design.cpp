@@ -1,5 +1,6 @@
 #include "roadgraph/city/city_from_design.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,20 @@ Material* GroundMaterial() {
     made->color = {0.36f, 0.5f, 0.28f, 1};
     return static_cast<Material*>(
         &Resources::Add(kGroundMaterial, typeid(Material), std::move(made)));
+}
+
+// The number of a node name the graph itself gives ("V" and a number without leading zeros).
+std::optional<int> GraphNodeNumber(const std::string& name) {
+    if (name.size() < 2 || name.size() > 10 || name[0] != 'V' ||
+        (name[1] == '0' && name.size() > 2))
+        return std::nullopt;
+    long long n = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        n = n * 10 + (name[i] - '0');
+    }
+    if (n >= INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 void MarkStatic(SceneObject& o) {
@@ -157,7 +172,11 @@ bool CityFromDesign::Step() {
                 return true;
             }
             const DesignNode& n = design_->nodes[next_];
-            Ref<TesmoNode> node = g->NewMasterNode(n.position, 1);
+            // The graph names nodes by a rising counter: moved up to a design's own "V" number,
+            // the node keeps the name it was saved with (gaps left by deleted nodes included).
+            if (auto number = GraphNodeNumber(n.name); number && *number >= g->nodeCount)
+                g->nodeCount = *number;
+            Ref<TesmoNode> node = g->NewMasterNode(n.position, nodeScale);
             if (!node) {
                 Refuse(designFile + ": /nodes/" + std::to_string(next_) +
                        ": the road graph refused the node");
@@ -187,9 +206,10 @@ bool CityFromDesign::Step() {
                             names.push_back(it == designName.end() ? n->name : it->second);
                         }
                     const DesignCell* entry = FindDesignCell(*design_, names);
-                    tesmo->SetParameters(entry ? entry->parameters : design_->cellDefaults);
+                    tesmo->parameters = entry ? entry->parameters : design_->cellDefaults;
                     tesmo->lotsUseRoadHeight = entry ? entry->lotsUseRoadHeight : true;
                     // A city to drive in shows pavements, not the designer's tints.
+                    if (!forDriving) return;
                     if (auto* surface = cell.object().GetComponent<MeshRenderer>())
                         surface->material().SetColor("_Color", kPavement);
                 };
@@ -237,7 +257,7 @@ bool CityFromDesign::Step() {
         }
         case Stage::kBuildings:
             if (CellsBusy()) return false;  // the cells raise their buildings in the budget
-            stage_ = Stage::kDressing;
+            stage_ = forDriving ? Stage::kDressing : Stage::kCircuits;
             next_ = 0;
             if (pathLightSpacing <= 0) pathLightSpacing = design_->generation.pathLightSpacing;
             return true;
@@ -281,7 +301,7 @@ bool CityFromDesign::Step() {
             }
             plannedCircuits_.clear();
             if (circuits_) circuits_->SetActive(true);
-            g->DisableNodeGraphics();
+            if (forDriving) g->DisableNodeGraphics();
             stage_ = Stage::kStatic;
             next_ = 0;
             for (SceneObject* o : HierarchyOrder(g->object())) order_.emplace_back(o);
@@ -315,8 +335,7 @@ bool CityFromDesign::Step() {
     return false;
 }
 
-std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
-    const TesmoGraph& g = *graph;
+CircuitNetwork GraphCircuitNetwork(const TesmoGraph& g) {
     CircuitNetwork net;
     std::unordered_map<std::string, int> index;
     for (const Ref<TesmoNode>& n : g.masterGraph) {
@@ -335,7 +354,11 @@ std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
             if (n) block.push_back(index[n->name]);
         net.blocks.push_back(std::move(block));
     }
-    return CityCircuits(net);
+    return net;
+}
+
+std::vector<TrafficCircuit> CityFromDesign::PlanCircuits() const {
+    return CityCircuits(GraphCircuitNetwork(*graph), 5, bothWays);
 }
 
 void CityFromDesign::MakeCircuit(const TrafficCircuit& c) {
@@ -373,7 +396,10 @@ void CityFromDesign::Describe(Fields<CityFromDesign>& f) {
     f.Field("offset", &CityFromDesign::offset);
     f.Field("frameBudget", &CityFromDesign::frameBudget)
         .Field("markStatic", &CityFromDesign::markStatic);
-    f.Field("makeCircuits", &CityFromDesign::makeCircuits);
+    f.Field("makeCircuits", &CityFromDesign::makeCircuits)
+        .Field("bothWays", &CityFromDesign::bothWays);
+    f.Field("forDriving", &CityFromDesign::forDriving)
+        .Field("nodeScale", &CityFromDesign::nodeScale);
     f.Field("pathLightSpacing", &CityFromDesign::pathLightSpacing);
     f.Field("done", &CityFromDesign::done).Field("refused", &CityFromDesign::refused);
     f.Field("error", &CityFromDesign::error);

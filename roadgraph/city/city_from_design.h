@@ -29,6 +29,10 @@
 
 namespace korvel {
 
+// The graph's network as the traffic circuits see it: node positions in creation order, the
+// roads' widths, and the blocks of its cells.
+CircuitNetwork GraphCircuitNetwork(const TesmoGraph& graph);
+
 class CityFromDesign : public Component {
   public:
     std::string designFile;  // a path; relative ones are looked for beside the resource folders
@@ -37,6 +41,11 @@ class CityFromDesign : public Component {
     float frameBudget = 4;  // milliseconds a frame of the raising aims at
     bool markStatic = true;
     bool makeCircuits = true;
+    bool bothWays = false;  // block circuits in both directions (city_circuits.h)
+    // A city to drive in: pavement-coloured blocks, dressed roads (lights, parks, stop signs)
+    // and hidden node markers. Off, the network is raised as the designer shows it.
+    bool forDriving = true;
+    float nodeScale = 1;         // size of the node markers
     float pathLightSpacing = 0;  // metres; 0: the design's
 
     // ---- results ----

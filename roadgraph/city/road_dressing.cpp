@@ -235,7 +235,8 @@ void PlantBlock(TesmoCell& cell, float edgeOffset) {
     float ground = 0;
     for (Vector3 p : cycle) ground += p.y / static_cast<float>(cycle.size());
     // The block's inside, well clear of the pavements, and the lots as plan polygons.
-    const BlockInset inside = InsetBlock(cycle, cell.roadWidth + 2 * (edgeOffset + kParkClearance));
+    const BlockInset inside =
+        InsetBlock(cycle, cell.parameters.roadWidth + 2 * (edgeOffset + kParkClearance));
     if (!inside.ok()) return;
     std::vector<std::vector<Vector2z>> lots;
     for (const TesmoLot& lot : cell.lots) {
@@ -252,7 +253,7 @@ void PlantBlock(TesmoCell& cell, float edgeOffset) {
         }
         return true;
     };
-    CityRandom random(static_cast<std::int64_t>(cell.seedValue) * 31 + 17);
+    CityRandom random(static_cast<std::int64_t>(cell.parameters.seedValue) * 31 + 17);
     PartMeshes parts;
     for (const PlanPolygon& piece : inside.pieces) {
         float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;

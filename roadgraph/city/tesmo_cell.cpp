@@ -51,16 +51,7 @@ SceneObject& MeshChild(SceneObject& parent, std::string name, Mesh mesh, const c
 
 TesmoCell::TesmoCell(const TesmoCell& other)
     : GraphCell(other),
-      buildingType(other.buildingType),
-      growthRate(other.growthRate),
-      roadWidth(other.roadWidth),
-      seedValue(other.seedValue),
-      minDegree(other.minDegree),
-      maxDegree(other.maxDegree),
-      minSegmentSize(other.minSegmentSize),
-      maxSegmentSize(other.maxSegmentSize),
-      snapSize(other.snapSize),
-      connectivity(other.connectivity),
+      parameters(other.parameters),
       lotsUseRoadHeight(other.lotsUseRoadHeight),
       buildingsPerFrame(other.buildingsPerFrame) {}
 
@@ -94,35 +85,12 @@ void TesmoCell::EnsureParts() {
 }
 
 CellParameters TesmoCell::Parameters() const {
-    CellParameters p;
-    p.buildingType = buildingType;
-    p.growthRate = growthRate;
-    p.roadWidth = roadWidth;
-    p.seedValue = seedValue;
-    p.minDegree = minDegree;
-    p.maxDegree = maxDegree;
-    p.minSegmentSize = minSegmentSize;
-    p.maxSegmentSize = maxSegmentSize;
-    p.snapSize = snapSize;
-    p.connectivity = connectivity;
+    CellParameters p = parameters;
     if (graph) {
         p.lotDeviance = graph->lotDeviance;
         p.edgeOffset = graph->edgeOffset;
     }
     return p;
-}
-
-void TesmoCell::SetParameters(const CellParameters& p) {
-    buildingType = p.buildingType;
-    growthRate = p.growthRate;
-    roadWidth = p.roadWidth;
-    seedValue = p.seedValue;
-    minDegree = p.minDegree;
-    maxDegree = p.maxDegree;
-    minSegmentSize = p.minSegmentSize;
-    maxSegmentSize = p.maxSegmentSize;
-    snapSize = p.snapSize;
-    connectivity = p.connectivity;
 }
 
 std::vector<Vector3> TesmoCell::CyclePositions() const {
@@ -199,10 +167,10 @@ const ObjectTemplate* TesmoCell::DistrictTemplate(int number) const {
     if (!graph) return nullptr;
     const List<Ref<ObjectTemplate>>* lists[3] = {&graph->downtownPrefabs, &graph->industrialPrefabs,
                                                  &graph->residentialPrefabs};
-    const List<Ref<ObjectTemplate>>& list = *lists[std::clamp(buildingType, 0, 2)];
+    const List<Ref<ObjectTemplate>>& list = *lists[std::clamp(parameters.buildingType, 0, 2)];
     if (list.empty()) return nullptr;
     // The same cell and lot pick the same template.
-    CityRandom pick(static_cast<std::int64_t>(seedValue) * 7919 + number);
+    CityRandom pick(static_cast<std::int64_t>(parameters.seedValue) * 7919 + number);
     const ObjectTemplate* t =
         list[static_cast<std::size_t>(pick.RangeInclusive(0, static_cast<int>(list.size()) - 1))]
             .get();
@@ -225,12 +193,12 @@ void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
         buildings.push_back(&copy);
         return;
     }
-    BuildingMeshes meshes = BuildBuilding(building, buildingType);
+    BuildingMeshes meshes = BuildBuilding(building, parameters.buildingType);
     SceneObject& root =
         object().scene().CreateObject("Building" + std::to_string(number), &object());
     if (!meshes.walls.vertices.empty()) {
         // The district's window texture when the resources have it.
-        const char* district = kFacadeMaterials[std::clamp(buildingType, 0, 2)];
+        const char* district = kFacadeMaterials[std::clamp(parameters.buildingType, 0, 2)];
         const std::string material = Resources::Load<Material>(district)
                                          ? std::string(district)
                                          : PickBuildingWallMaterial();
@@ -269,16 +237,18 @@ void TesmoCell::DisableGraphic() {
 }
 
 void TesmoCell::Describe(Fields<TesmoCell>& f) {
-    f.Field("buildingType", &TesmoCell::buildingType);
-    f.Field("growthRate", &TesmoCell::growthRate);
-    f.Field("roadWidth", &TesmoCell::roadWidth);
-    f.Field("seedValue", &TesmoCell::seedValue);
-    f.Field("minDegree", &TesmoCell::minDegree);
-    f.Field("maxDegree", &TesmoCell::maxDegree).Range(0, 64);
-    f.Field("minSegmentSize", &TesmoCell::minSegmentSize).Range(1, 10000);
-    f.Field("maxSegmentSize", &TesmoCell::maxSegmentSize).Range(1, 10000);
-    f.Field("snapSize", &TesmoCell::snapSize).Range(0, 10000);
-    f.Field("connectivity", &TesmoCell::connectivity);
+    using C = TesmoCell;
+    using P = CellParameters;
+    f.Field("buildingType", &C::parameters, &P::buildingType);
+    f.Field("growthRate", &C::parameters, &P::growthRate);
+    f.Field("roadWidth", &C::parameters, &P::roadWidth);
+    f.Field("seedValue", &C::parameters, &P::seedValue);
+    f.Field("minDegree", &C::parameters, &P::minDegree);
+    f.Field("maxDegree", &C::parameters, &P::maxDegree).Range(0, 64);
+    f.Field("minSegmentSize", &C::parameters, &P::minSegmentSize).Range(1, 10000);
+    f.Field("maxSegmentSize", &C::parameters, &P::maxSegmentSize).Range(1, 10000);
+    f.Field("snapSize", &C::parameters, &P::snapSize).Range(0, 10000);
+    f.Field("connectivity", &C::parameters, &P::connectivity);
     f.Field("lotsUseRoadHeight", &TesmoCell::lotsUseRoadHeight);
     f.Field("buildingsPerFrame", &TesmoCell::buildingsPerFrame).Range(1, 1000);
     f.Operation("UpdateCell", &TesmoCell::UpdateCell);

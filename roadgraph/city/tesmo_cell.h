@@ -34,16 +34,9 @@ class TesmoCell : public GraphCell {
     TesmoCell(const TesmoCell& other);
 
     // ---- parameters (the designer reads and writes them) ----
-    int buildingType = 0;  // 0 Downtown, 1 Industrial, 2 Residential
-    float growthRate = 0;
-    float roadWidth = 24;
-    int seedValue = 0;
-    int minDegree = 2;
-    int maxDegree = 8;
-    float minSegmentSize = 20;
-    float maxSegmentSize = 20;
-    float snapSize = 12;
-    float connectivity = 0.5f;
+    // The block's settings as one record; lotDeviance and edgeOffset are the graph's and are
+    // filled from it by Parameters().
+    CellParameters parameters;
     // Lots and buildings stand at the height of the block's roads; otherwise on the terrain
     // found by a ray down (the roads' height where there is none).
     bool lotsUseRoadHeight = false;
@@ -68,9 +61,8 @@ class TesmoCell : public GraphCell {
     void OnDisabled() override;
     static void Describe(Fields<TesmoCell>& f);
 
-    // The parameters as one record (with the graph's lot settings), and back.
+    // The parameters with the graph's lot settings, as the planning takes them.
     CellParameters Parameters() const;
-    void SetParameters(const CellParameters& p);
 
   private:
     std::vector<Vector3> CyclePositions() const;

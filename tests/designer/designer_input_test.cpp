@@ -186,13 +186,13 @@ TEST_F(DesignerInput, CellModeSelectsTintsAndReleasesCellsAndBoundsTheParameters
     EXPECT_EQ(designer->snapSize, 20);
     EXPECT_EQ(designer->minSegmentSize, 24);
     EXPECT_EQ(designer->maxSegmentSize, 24);
-    EXPECT_EQ(cell.snapSize, 20);
-    EXPECT_EQ(cell.minSegmentSize, 24);
-    EXPECT_EQ(cell.roadWidth, 24);
+    EXPECT_EQ(cell.parameters.snapSize, 20);
+    EXPECT_EQ(cell.parameters.minSegmentSize, 24);
+    EXPECT_EQ(cell.parameters.roadWidth, 24);
     designer->industrialToggle = true;
     Frame();
     EXPECT_FALSE(designer->industrialToggle);
-    EXPECT_EQ(cell.buildingType, 1);
+    EXPECT_EQ(cell.parameters.buildingType, 1);
     EXPECT_EQ(designer->buildType, "BuildingType: Industrial");
     Click(0, 350, 350);
     EXPECT_FALSE(designer->curCell);

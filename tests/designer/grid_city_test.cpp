@@ -2,7 +2,13 @@
 // the progress label, refused connections, and clearing the graph while it runs.
 #include "designer/grid_city.h"
 
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "engine/gui/headless_gui.h"
+#include "roadgraph/city/tesmo_cell.h"
 #include "tests/designer/designer_fixture.h"
 
 namespace korvel::testing {
@@ -69,8 +75,95 @@ TEST_F(GridCity, LaysEightyOneNodesAndTheirRoadsAndShowsProgressBelowOneHundred)
     EXPECT_NEAR(graph->masterGraph.back()->position.z, 900, 1e-3);
     EXPECT_EQ(graph->graphEdges.Count(), 2 * 9 * 8);
     EXPECT_EQ(graph->cells.Count(), 64);
-    // About two frames per grid point.
-    EXPECT_NEAR(frames, 2 * 81, 5);
+    // About two frames per grid point, then at most one frame per cell for the finish.
+    EXPECT_GE(frames, 2 * 81 - 5);
+    EXPECT_LE(frames, 2 * 81 + 64 + 5);
+}
+
+// Every cell as the finish leaves it once all buildings stand: its block, lots and buildings.
+std::string CityDigest(TesmoGraph& graph) {
+    std::ostringstream out;
+    out.precision(6);
+    for (const Ref<GraphCell>& c : graph.cells) {
+        const auto* cell = dynamic_cast<const TesmoCell*>(c.get());
+        if (!cell) {
+            out << "no cell\n";
+            continue;
+        }
+        out << cell->object().name() << " road heights " << cell->lotsUseRoadHeight << " refusal "
+            << static_cast<int>(cell->lastRefusal()) << " block";
+        for (const Ref<TesmoNode>& n : cell->cycleNodes) out << " " << (n ? n->name : "-");
+        out << "\n lots " << cell->lots.Count();
+        for (const TesmoLot& lot : cell->lots)
+            for (const Vector3& p : lot.lotPrint) out << " " << p.x << "," << p.y << "," << p.z;
+        out << "\n buildings " << cell->buildings.Count();
+        for (const Ref<SceneObject>& b : cell->buildings) {
+            const Vector3 p = b ? b->placement().position() : Vector3{};
+            out << " " << (b ? b->name() : "-") << "@" << p.x << "," << p.y << "," << p.z;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// A grid city laid in a scene of its own (the physics world of another run would differ),
+// with the finish given this budget.
+class GridCityRun : public DesignerFixture {
+  public:
+    explicit GridCityRun(double finishBudgetMs) {
+        designer->gridFinishBudgetMs = finishBudgetMs;
+        // Rolling ground, so that lots on the road heights differ from lots on the terrain.
+        const int n = terrain->resolution;
+        std::vector<std::vector<float>> rows(n, std::vector<float>(n));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                rows[r][c] = 0.05f + 0.04f * std::sin(0.3f * c) * std::cos(0.2f * r);
+        terrain->SetHeights(0, 0, rows);
+        Frames(2);
+    }
+    void TestBody() override {}
+    using DesignerFixture::graph;
+    bool Busy() const {
+        for (const Ref<GraphCell>& c : graph->cells)
+            if (auto* cell = dynamic_cast<TesmoCell*>(c.get()); cell && cell->processing())
+                return true;
+        return false;
+    }
+    // Until every building stands; returns the frames of the finish (cells shown, label on).
+    int Lay() {
+        designer->StartSequence(designer->CreateGridCity(), "CreateGridCity");
+        int frames = 0, finishFrames = 0;
+        while (designer->showGridProgress && frames++ < 600) {
+            finishFrames += !graph->cells.empty();
+            Frame();
+        }
+        EXPECT_FALSE(designer->showGridProgress);
+        EXPECT_EQ(designer->gridProgress, 100);
+        while (Busy() && frames++ < 5000) Frame();
+        EXPECT_FALSE(Busy());
+        int buildings = 0;
+        for (const Ref<GraphCell>& c : graph->cells)
+            if (auto* cell = dynamic_cast<TesmoCell*>(c.get()))
+                buildings += cell->buildings.Count();
+        EXPECT_GT(buildings, 64);
+        EXPECT_EQ(graph->cells.Count(), 64);
+        return finishFrames;
+    }
+};
+
+TEST(GridCityFinish, SpreadOverFramesItBuildsTheCityTheOneFrameFinishBuilds) {
+    std::string spread, atOnce;
+    {
+        GridCityRun run(1.0);
+        EXPECT_GT(run.Lay(), 1);
+        spread = CityDigest(*run.graph);
+    }
+    {
+        GridCityRun run(0);
+        EXPECT_EQ(run.Lay(), 0);  // the cells appeared in the frame that hid the label
+        atOnce = CityDigest(*run.graph);
+    }
+    EXPECT_TRUE(spread == atOnce) << "the cities differ";
 }
 
 TEST_F(GridCity, ClearingTheGraphWhileItRunsStopsTheSequence) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "roadgraph/cycle_extraction.h"
 #include "roadgraph/road_look.h"
 #include "tests/roadgraph/graph_fixture.h"
 #include "tests/roadgraph/network_fixtures.h"
@@ -164,6 +167,80 @@ TEST_F(GraphCells, RoadsTellTheirLookWhatChanged) {
     road.ReplotRoad({{1, 0, 1}});
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(road.cpPoints.size(), 4u);
+}
+
+// Two graphs given the same random edits: the first as the designer drives it (its own list
+// straight back into UpdateCells, so only changed blocks are looked at), the second with a
+// copy of the list (every cell compared). Both must keep the same cells, made and updated
+// alike, and the first's blocks must be those of a search of the whole network.
+TEST_F(GraphCells, LocalSearchesKeepTheCellsAWholeComparisonKeeps) {
+    TesmoGraph& other = engine.scene().CreateObject("Graph2").AddComponent<TesmoGraph>();
+    TesmoGraph* graphs[] = {graph, &other};
+    constexpr int kSide = 6;
+    for (TesmoGraph* g : graphs)
+        for (int j = 0; j < kSide; ++j)
+            for (int i = 0; i < kSide; ++i) g->NewMasterNode({100.0f * i, 0, 100.0f * j}, 1);
+    auto connect = [&](int a, int b) {
+        bool joined[2];
+        for (int k = 0; k < 2; ++k)
+            joined[k] = graphs[k]->ConnectNodes(*graphs[k]->masterGraph[a],
+                                                *graphs[k]->masterGraph[b], 10, 6, 12);
+        EXPECT_EQ(joined[0], joined[1]);
+    };
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            if (i + 1 < kSide) connect(i + kSide * j, i + 1 + kSide * j);
+            if (j + 1 < kSide) connect(i + kSide * j, i + kSide * (j + 1));
+        }
+    auto refresh = [&] {
+        graph->UpdateCells(graph->FindCycles());
+        const List<NodeCycle> copy = other.FindCycles();
+        other.UpdateCells(copy);
+    };
+    refresh();
+    std::mt19937 random(5);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int local = 0;
+    for (int step = 0; step < 150; ++step) {
+        const int kind = pick(5);
+        if (kind == 0 && !graph->roads.empty()) {
+            const std::string name = graph->roads[pick(graph->roads.Count())]->name();
+            for (TesmoGraph* g : graphs) g->DestroyRoad(name);
+        } else if (kind <= 2) {
+            const int i = pick(kSide - 1), j = pick(kSide - 1);
+            const int a = i + kSide * j;
+            const int b = pick(2) ? a + kSide + 1 : a + 1;
+            connect(pick(2) ? a : a + kSide, pick(2) ? b : a + kSide);
+        } else {
+            const int n = pick(kSide * kSide);
+            const Vector3 to{100.0f * (n % kSide) + pick(31) - 15, 0,
+                             100.0f * (n / kSide) + pick(31) - 15};
+            for (TesmoGraph* g : graphs) {
+                Ref<TesmoNode> node = g->masterGraph[n];
+                g->MovedNode(node, to);
+            }
+        }
+        refresh();
+        local += graph->LastSearchStayedLocal();
+        const CycleSet whole = korvel::FindCycles(graph->Network());
+        ASSERT_EQ(graph->cycles.size(), whole.cycles.Count()) << "edit " << step;
+        for (std::size_t c = 0; c < whole.cycles.Count(); ++c) {
+            std::vector<std::string> names;
+            for (int k : whole.cycles[c]) names.push_back(graph->masterGraph[k]->name);
+            ASSERT_EQ(Names(graph->cycles[c]), names) << "edit " << step << ", block " << c;
+        }
+        ASSERT_EQ(graph->cells.size(), other.cells.size()) << "edit " << step;
+        for (std::size_t c = 0; c < graph->cells.size(); ++c) {
+            const auto& mine = static_cast<const CountingCell&>(*graph->cells[c]);
+            const auto& theirs = static_cast<const CountingCell&>(*other.cells[c]);
+            ASSERT_EQ(Names(mine.cycleNodes), Names(theirs.cycleNodes)) << "edit " << step;
+            ASSERT_EQ(mine.updates, theirs.updates) << "edit " << step << ", cell " << c;
+            ASSERT_EQ(mine.object().name(), theirs.object().name()) << "edit " << step;
+        }
+        EXPECT_EQ(Names(graph->runtimeCycles.empty() ? NodeCycle{} : graph->runtimeCycles.back()),
+                  Names(other.runtimeCycles.empty() ? NodeCycle{} : other.runtimeCycles.back()));
+    }
+    EXPECT_GT(local, 30);
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ TEST_F(SceneRender, CamerasSwitchedAtRunTimeRenderInDepthOrder) {
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_TRUE(Frame().cameras.empty());
     EXPECT_EQ(renderer.lastStats().camerasRendered, 0);
+
+    // Switched on again in the other order, they keep the scene's order.
+    inside.object().SetActive(true);
+    outside.SetEnabled(true);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{&outside, &inside}));
+    EXPECT_EQ(Camera::main(), &inside);
 }
 
 TEST_F(SceneRender, CameraProjectsAndPicksOnTheScreen) {

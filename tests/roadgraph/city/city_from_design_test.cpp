@@ -225,7 +225,7 @@ TEST_F(ShippedCity, StandsWithEightByEightBlocksOfEveryDistrictOnItsHills) {
     EXPECT_GE(scene->city->cells, 64);
     int districts[3] = {0, 0, 0};
     for (const Ref<GraphCell>& c : scene->graph->cells)
-        ++districts[static_cast<TesmoCell&>(*c).buildingType];
+        ++districts[static_cast<TesmoCell&>(*c).parameters.buildingType];
     EXPECT_GT(districts[0], 0);
     EXPECT_GT(districts[1], 0);
     EXPECT_GT(districts[2], 0);
@@ -364,4 +364,28 @@ TEST(CityFromDesign, ALoaderDestroyedHalfWayLeavesTheGraphUsable) {
     s.graph->UpdateCells(s.graph->FindCycles());
     for (int i = 0; i < 50; ++i) s.engine.Frame(1.0f / 60);
     EXPECT_EQ(s.graph->cells.size(), 9u);
+}
+
+TEST(CityFromDesign, NodesKeepTheGraphNamesTheDesignGivesThem) {
+    // A design saved after some nodes were deleted (V1, V3, V4 gone), and one named by hand.
+    test_support::TempFolder folder;
+    Json design = {{"format", "korvel-city"},
+                   {"version", 1},
+                   {"nodes",
+                    {{{"name", "V0"}, {"position", {0, 0, 0}}},
+                     {{"name", "V2"}, {"position", {200, 0, 0}}},
+                     {{"name", "V5"}, {"position", {200, 0, 200}}},
+                     {{"name", "Corner"}, {"position", {0, 0, 200}}}}},
+                   {"roads",
+                    {{{"nodes", {"V0", "V2"}}},
+                     {{"nodes", {"V2", "V5"}}},
+                     {{"nodes", {"V5", "Corner"}}},
+                     {{"nodes", {"Corner", "V0"}}}}}};
+    CityScene s(WriteDesign(folder, design));
+    s.Raise();
+    ASSERT_TRUE(s.city->done) << s.city->error;
+    std::vector<std::string> names;
+    for (const Ref<TesmoNode>& n : s.graph->masterGraph) names.push_back(n->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"V0", "V2", "V5", "V6"}));
+    EXPECT_EQ(s.graph->cells.size(), 1u);
 }

@@ -201,9 +201,9 @@ TEST_F(CityFixture, SameSeedRebuildsTheSameCellAnotherSeedChangesIt) {
     MakeCells();
     Settle();
     TesmoCell* cell = Cells().front();
-    cell->minSegmentSize = 14;
-    cell->maxSegmentSize = 30;
-    cell->snapSize = 0;
+    cell->parameters.minSegmentSize = 14;
+    cell->parameters.maxSegmentSize = 30;
+    cell->parameters.snapSize = 0;
     auto prints = [&] {
         std::vector<List<Vector3>> out;
         for (const TesmoLot& lot : cell->lots) out.push_back(lot.lotPrint);
@@ -215,7 +215,7 @@ TEST_F(CityFixture, SameSeedRebuildsTheSameCellAnotherSeedChangesIt) {
     cell->UpdateCell();
     Settle();
     EXPECT_EQ(prints(), first);
-    cell->seedValue = 99;
+    cell->parameters.seedValue = 99;
     cell->UpdateCell();
     Settle();
     EXPECT_NE(prints(), first);
@@ -227,7 +227,7 @@ TEST_F(CityFixture, RebuildingReplacesTheOldBuildings) {
     Settle();
     TesmoCell* cell = Cells().front();
     const Ref<SceneObject> old = cell->buildings[0];
-    cell->buildingType = 1;
+    cell->parameters.buildingType = 1;
     cell->UpdateCell();
     EXPECT_FALSE(old) << "destroyed at once";
     Settle();
