@@ -19,10 +19,14 @@ void DesignCamera::EveryFrame() {
     forward.y = 0;
     forward = forward.Normalized();
     const Vector3 right{forward.z, 0, -forward.x};
+    // With Control held the letters are the designer's shortcuts (Control+S saves).
+    const bool control = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
     const float ahead =
-        (Input::GetKey(Key::W) ? 1.0f : 0.0f) - (Input::GetKey(Key::S) ? 1.0f : 0.0f);
+        control ? 0.0f
+                : (Input::GetKey(Key::W) ? 1.0f : 0.0f) - (Input::GetKey(Key::S) ? 1.0f : 0.0f);
     const float aside =
-        (Input::GetKey(Key::D) ? 1.0f : 0.0f) - (Input::GetKey(Key::A) ? 1.0f : 0.0f);
+        control ? 0.0f
+                : (Input::GetKey(Key::D) ? 1.0f : 0.0f) - (Input::GetKey(Key::A) ? 1.0f : 0.0f);
     Vector3 pos = p.position();
     const float speed = panSpeed * std::max(pos.y, minHeight) / std::max(referenceHeight, 1.0f);
     pos = pos + (forward * ahead + right * aside) * (speed * dt);

@@ -32,6 +32,7 @@ constexpr Color kGuiSpaceBorder{0.8f, 0.8f, 0.95f, 1};
 constexpr Color kPanelFill{0.05f, 0.06f, 0.08f, 0.6f};
 constexpr Color kStatusText{0.85f, 0.9f, 1, 1};
 constexpr Color kLogText{1, 0.85f, 0.55f, 1};
+constexpr Color kLogRed{1, 0.35f, 0.3f, 1};  // the lines of the red message
 constexpr int kLogPanelLines = 5;
 constexpr Rect kFitTerrainRect{10, 400, 100, 30};
 
@@ -56,12 +57,14 @@ void TesmoDesigner::GuiPass() {
     const float w2 = static_cast<float>(static_cast<int>(screen.x) / 2);
     const float h2 = static_cast<float>(static_cast<int>(screen.y) / 2);
     if (quitMenu) {
-        if (gui.Button(Rect(w2 - 25, h2, 50, 50), "Quit?"))
+        if (gui.Button(Rect(w2 - 25, h2, 50, 50), "Quit?")) {
+            QuitFiles();  // leaving the designer is a clean quit too
             Engine::Current().LoadScene(1);
-        else if (gui.Button(Rect(w2 - 25, h2 - 50, 50, 50), "Play?"))
+        } else if (gui.Button(Rect(w2 - 25, h2 - 50, 50, 50), "Play?"))
             quitMenu = false;
     }
     if (gui.Button(helpButtonRect, "Help")) help = !help;
+    DrawRestoreOffer();
     if (help) {
         // A dark backing so the white lines read over a light sky.
         float width = 0, height = Gui::kFlowOrigin.y;
@@ -104,30 +107,25 @@ void TesmoDesigner::GuiPass() {
     if (graph && graph->masterGraph.empty() && !gridRunning_ && gui.Button(gridButton, "Grid City"))
         StartSequence(CreateGridCity(), "CreateGridCity");
     if (gui.Button(clearCellsRect, "Clear Graph")) {
-        if (curData) {
-            curData->ChangeMaterial(nodeMaterial.get());
-            curData = nullptr;
-        }
-        DeselectRoad();
-        ReleaseCurCell();
-        // A running grid city would go on connecting destroyed nodes: stop it first.
-        if (gridRunning_) {
-            StopSequence("CreateGridCity");
-            gridRunning_ = false;
-            showGridProgress = false;
-        }
+        // A running grid city would go on connecting destroyed nodes: it stops first.
+        ReleaseSelections();
         if (graph) graph->ClearGraph();
+        CommitStep();
     }
     // Beyond the column's documented controls: a way for the user to ask for the terrain fit
     // that the per-frame pass performs on request.
     if (gui.Button(kFitTerrainRect, "Fit Terrain")) updateTerrain = true;
+    DrawFilePanel();
     DrawDriveButtons();
     if (counting) {
         gui.SetTint(Color{1, 0, 0, 1});
         gui.Label(Rect(10, 30, x, y), logs);
     }
     if (curCell) {
-        if (gui.Button(regenerateCell, "Regenerate")) curCell->UpdateCell();
+        if (gui.Button(regenerateCell, "Regenerate")) {
+            curCell->UpdateCell();
+            CommitStep();
+        }
         gui.Label(cellBuildType, buildType);
         gui.Toggle(Rect(10, 270, 80, 30), downtownToggle, "Downtown");
         gui.Toggle(Rect(10, 300, 80, 30), industrialToggle, "Industrial");
@@ -164,14 +162,16 @@ void TesmoDesigner::DrawStatusAndLogPanel() {
     if (logHistory_.empty()) return;
     const int shown = std::min<int>(kLogPanelLines, static_cast<int>(logHistory_.size()));
     const float lineHeight = 18;
-    const Rect panel(150, statusRect.y - 4 - lineHeight * shown - 8, 520, lineHeight * shown + 8);
+    const Rect panel(150, statusRect.y - 4 - lineHeight * shown - 8,
+                     std::clamp(screen.x - 160, 520.0f, 900.0f), lineHeight * shown + 8);
     gui.FillRect(panel, kPanelFill);
     GuiStyle logStyle;
     logStyle.color = kLogText;
     logStyle.wordWrap = false;
     for (int i = 0; i < shown; ++i) {
-        const std::string& line =
-            logHistory_[logHistory_.size() - static_cast<std::size_t>(shown - i)];
+        const std::size_t at = logHistory_.size() - static_cast<std::size_t>(shown - i);
+        const std::string& line = logHistory_[at];
+        logStyle.color = at < logRed_.size() && logRed_[at] ? kLogRed : kLogText;
         gui.Label(Rect(panel.x + 8, panel.y + 4 + lineHeight * static_cast<float>(i),
                        panel.width - 16, lineHeight),
                   line, logStyle);

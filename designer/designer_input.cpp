@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "roadgraph/city/graph_design.h"
 #include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 #include "roadgraph/tesmo_utils.h"
@@ -74,6 +75,7 @@ void TesmoDesigner::EveryFrame() {
         curCell->parameters.buildingType = r.buildingType;
         buildType = r.label;
         curCell->UpdateCell();
+        CommitStep();
     }
     if (Input::GetKeyDown(Key::Escape) && !quitMenu) quitMenu = true;
     if (curRoad) DragControlPoint();
@@ -99,6 +101,7 @@ void TesmoDesigner::EveryFrame() {
         }
     }
     if (Input::GetKeyDown(Key::R)) ResetCar();
+    FileKeys();
     if (Input::GetKeyDown(Key::F5)) DriveDesign();
     if (updateTerrain) {
         UpdateTerrainToAllPaths();
@@ -140,6 +143,7 @@ void TesmoDesigner::DragControlPoint() {
         }
         selectedPoint = nullptr;
         if (graph && !graph->cells.empty()) graph->UpdateRoadCell(road);
+        CommitStep();
     }
 }
 
@@ -164,6 +168,7 @@ void TesmoDesigner::RoadModeInput() {
             if (curRoad) DeselectRoad();
             graph->DestroyRoad(hit->collider->object().name());
             UpdateSideWalk();
+            CommitStep();
         }
     }
     hit = Pick(roadMask2);
@@ -193,6 +198,7 @@ void TesmoDesigner::NodeModeInput() {
             }
             if (!curData) {
                 NewCurNode(*newNode);
+                CommitStep();
                 return;
             }
             if (!g.ConnectNodes(*curData, *newNode, roadWidth, roadSegmentLength, flattenAmount)) {
@@ -218,6 +224,7 @@ void TesmoDesigner::NodeModeInput() {
             connected = true;
         }
         if (connected && g.masterGraph.Count() >= 3) UpdateSideWalk();
+        if (connected) CommitStep();
         return;
     }
     if (!Input::GetMouseButtonDown(0)) return;
@@ -231,6 +238,7 @@ void TesmoDesigner::NodeModeInput() {
             g.DestroyMasterNode(*picked);
             curData = nullptr;
             UpdateSideWalk();
+            CommitStep();
         } else if (curData && curData->name == picked->name) {
             curData->ChangeMaterial(nodeMaterial.get());
             curData = nullptr;
@@ -239,8 +247,12 @@ void TesmoDesigner::NodeModeInput() {
         }
         return;
     }
-    if (curData && !ControlHeld() && !g.MovedNode(curData, hit->point))
-        Refuse("Could Not Move Node New Position Conflicts Graph");
+    if (curData && !ControlHeld()) {
+        if (g.MovedNode(curData, hit->point))
+            CommitStep();
+        else
+            Refuse("Could Not Move Node New Position Conflicts Graph");
+    }
 }
 
 void TesmoDesigner::UpdateHover() {
@@ -265,6 +277,7 @@ void TesmoDesigner::AfterUpdate() {
         minSegmentSize = std::max(minSegmentSize, roadWidth);
         maxSegmentSize = std::max(maxSegmentSize, minSegmentSize);
         CellParameters& c = curCell->parameters;
+        const CellParameters before = c;
         c.growthRate = growthRate;
         c.roadWidth = roadWidth;
         c.minDegree = minDegree;
@@ -274,6 +287,8 @@ void TesmoDesigner::AfterUpdate() {
         c.snapSize = snapSize;
         c.seedValue = seedValue;
         c.connectivity = connectivity;
+        // New parameters are an edit of the cell, undone on their own.
+        if (!SameCellParameters(before, c)) CommitStep();
     } else if (state == UserState::Node && curRoadWidth != roadWidth) {
         curRoadWidth = roadWidth;
     }

@@ -169,6 +169,7 @@ Sequence TesmoDesigner::CreateGridCity() {
         }
     }
     gridRunning_ = false;
+    CommitStep();  // the whole grid is one step
 }
 
 TesmoDesigner::GridFinish TesmoDesigner::PlaceGridCells() {

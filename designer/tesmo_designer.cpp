@@ -75,9 +75,16 @@ void TesmoDesigner::BeforeFirstFrame() {
     if (cellCanvas) cellCanvas->SetActive(false);
     ChangeState(UserState::Node);
     RestoreAfterDrive();
+    StartFiles();
 }
 
 void TesmoDesigner::OnQuit() {
+    QuitFiles();
+    // A design opened with its own terrain changed the terrain's shape: the start-up one first.
+    if (terr && startTerrain_.present &&
+        (terr->resolution != startTerrain_.resolution || terr->size != startTerrain_.size ||
+         terr->object().placement().position() != startTerrain_.origin))
+        ShapeTerrain(startTerrain_);
     if (terr && !originalHeights.empty()) terr->SetHeights(0, 0, originalHeights);
 }
 
@@ -246,11 +253,13 @@ void TesmoDesigner::ShowLogs(const std::string& message) {
     curTime = 0;
     counting = true;
     logHistory_.push_back(message);
+    logRed_.push_back(true);
 }
 
 void TesmoDesigner::Refuse(const std::string& message) {
     Log::Info(message);
     logHistory_.push_back(message);
+    logRed_.push_back(false);
 }
 
 void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {

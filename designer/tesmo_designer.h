@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "designer/design_history.h"
 #include "engine/component_api.h"
 #include "engine/math/layer_mask.h"
 #include "engine/physics/physics_queries.h"
@@ -20,6 +21,7 @@
 namespace korvel {
 
 class AudioListener;
+class CityFromDesign;
 class Camera;
 class TerrainCollider;
 class GraphCell;
@@ -218,6 +220,34 @@ class TesmoDesigner : public Component {
     void DrawRoadLines();
     void DrawCellLots();
 
+    // ---- saving, loading, undo and redo ----
+    // Beyond the documented fields: where designs are kept (empty: the user's data folder's
+    // "designs") and the shipped city's design, a resource path.
+    std::string designFolder;
+    std::string shippedDesign = "cities/korvel.city.json";
+    bool fileList = false;      // the file list (Control+O, "Load") is open
+    bool restoreOffer = false;  // the autosave outlived the last clean quit
+    double lastRestoreMs = 0;   // how long the last undo, redo or load took to raise
+
+    // The network as it stands after an edit: a step of the history when it changed, and the
+    // autosave is replaced.
+    void CommitStep();
+    bool UndoStep();
+    bool RedoStep();
+    // Writes the design (network, cells, the terrain's heights) to the file it was loaded
+    // from or saved to, else to a new "design-N" file in the design folder.
+    bool SaveDesign();
+    // Reads the whole file first: a refused one leaves the design as it is.
+    bool LoadDesign(const std::string& file);
+    bool OpenShippedCity();
+    // No roads, the terrain of the scene's start.
+    void OpenEmptyTerrain();
+    bool RestoreAutosave();
+    // The design as it stands; with the terrain's shape and heights when withTerrain.
+    CityDesign CurrentDesign(bool withTerrain) const;
+    const DesignHistory& history() const { return history_; }
+    const std::string& currentFile() const { return currentFile_; }
+
     // Lines shown in the log panel: the designer's messages and refusals, newest last.
     const std::vector<std::string>& logHistory() const { return logHistory_; }
 
@@ -235,6 +265,28 @@ class TesmoDesigner : public Component {
     void DrawQuitDialogue();
     void DrawStatusAndLogPanel();
     void UpdateHover();
+    // Control+S, Control+O, Control+Z, Control+Y.
+    void FileKeys();
+    void DrawFilePanel();
+    void DrawRestoreOffer();
+    void OpenFileList();
+    // Raises the design in the graph (and its terrain when present); on a refusal the design
+    // and terrain as they were are raised again and false returned with `error` set.
+    bool ApplyDesign(const CityDesign& design, std::string& error);
+    bool LoadChecked(const CityDesignResult& read, const std::string& file);
+    void ShapeTerrain(const DesignTerrain& terrain);
+    // No current node, road or cell, and a running grid city stopped.
+    void ReleaseSelections();
+    // One step back (undo) or forward (redo) in the history.
+    bool MoveInHistory(bool back);
+    void Autosave();
+    void Notice(const std::string& message);
+    // The design camera moved sideways so the middle of the network is in the middle of the view.
+    void FrameDesign();
+    DesignTerrain TerrainNow() const;
+    // Start-up: the history's first state and the restore offer; quit: the last autosave.
+    void StartFiles();
+    void QuitFiles();
     // The grid city's last step, a few cells a frame: the cells placed, and those still to
     // be built (grid_city.cpp).
     struct GridFinish {
@@ -254,6 +306,7 @@ class TesmoDesigner : public Component {
     void DrawDriveButtons();
 
     std::vector<std::string> logHistory_;
+    std::vector<bool> logRed_;  // per line: shown as the red message (ShowLogs)
     // What the mouse is over: a node object or a road object, for the hover outline.
     Ref<SceneObject> hoverNode_;
     Ref<SceneObject> hoverRoad_;
@@ -261,6 +314,17 @@ class TesmoDesigner : public Component {
     bool gridRunning_ = false;
     std::shared_ptr<Material> hoverMaterial_;
     std::shared_ptr<Material> lotMaterial_;
+    DesignHistory history_;
+    std::string currentFile_;  // the user's file the design came from or went to
+    std::vector<std::string> listedFiles_;
+    bool autosaved_ = false;  // this session wrote the autosave
+    std::string recovered_;   // the crashed session's design the restore offer reads
+    // A design being raised again at start-up (back from driving it): the history starts
+    // when it stands.
+    Ref<CityFromDesign> raising_;
+    bool historyWaits_ = false;
+    // The terrain's shape at start-up (quit puts it back with originalHeights).
+    DesignTerrain startTerrain_;
 };
 
 }  // namespace korvel

@@ -39,3 +39,8 @@ add_executable(grid_city_benchmark ${CMAKE_CURRENT_LIST_DIR}/grid_city_benchmark
 target_include_directories(grid_city_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(grid_city_benchmark PRIVATE korvel_designer benchmark::benchmark)
 list(APPEND bench_targets grid_city_benchmark)
+
+# Undo and redo on the designer's grid city.
+add_executable(designer_undo_benchmark ${CMAKE_CURRENT_LIST_DIR}/designer_undo_benchmark.cpp)
+target_link_libraries(designer_undo_benchmark PRIVATE korvel_designer benchmark::benchmark)
+list(APPEND bench_targets designer_undo_benchmark)

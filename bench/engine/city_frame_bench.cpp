@@ -38,6 +38,7 @@ void BM_GridCityFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.objectCount());
     state.counters["draws"] = s.drawCalls;
     state.counters["batches"] = s.staticBatches;
+    state.counters["items"] = s.itemsDrawn + s.itemsCulled;
     state.counters["buildings"] = demo.buildings;
     state.counters["peak_MB"] = bench::PeakMegabytes();
     if (auto* physics = CurrentPhysicsSystem())

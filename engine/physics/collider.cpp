@@ -98,6 +98,17 @@ void CapsuleCollider::Describe(Fields<CapsuleCollider>& f) {
     f.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
 }
 
+void MeshCollider::SetMesh(std::shared_ptr<const Mesh> m) {
+    mesh = std::move(m);
+    if (!isActiveAndEnabled()) return;
+    if (body()) {
+        // A settled static one is not looked at step by step: it takes the new mesh in again.
+        if (isStatic) object().scene().NotifyChanged(*this);
+        return;
+    }
+    if (PhysicsSystem* physics = CurrentPhysicsSystem()) physics->BuildBodyNow(*this);
+}
+
 bool MeshCollider::HasShape() const {
     if (!mesh || mesh->triangles.empty()) return false;
     // Checking every index costs the mesh's size: once per mesh version.

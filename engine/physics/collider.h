@@ -131,7 +131,10 @@ class MeshCollider : public Collider {
   public:
     std::shared_ptr<const Mesh> mesh;
 
-    void SetMesh(std::shared_ptr<const Mesh> m) { mesh = std::move(m); }
+    // Sets the mesh; a live collider without a body gets it at once (its shape tree is built
+    // here, not at the next step), so code raising many under a time budget pays for them
+    // where it measures.
+    void SetMesh(std::shared_ptr<const Mesh> m);
     bool HasShape() const override;
     bool CanBeMoved() const override { return false; }
     Shape MakeShape(Vector3 scale) const override;

@@ -193,6 +193,12 @@ void PhysicsSystem::CreateBody(Collider& c) {
     EnforceRole(c);
 }
 
+void PhysicsSystem::BuildBodyNow(Collider& c) {
+    if (c.body_ || !c.isActiveAndEnabled() || !scene_ || &c.object().scene() != scene_) return;
+    CreateBody(c);  // the next step syncs it like any other body
+    if (RigidBody* rb = c.attachedRigidBody(); rb && c.body_) RefreshRoles(rb->object());
+}
+
 void PhysicsSystem::DropBody(Collider& c) {
     const Handle h = c.handle();
     std::vector<TriggerPair> gone;

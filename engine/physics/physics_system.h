@@ -57,6 +57,9 @@ class PhysicsSystem : public EngineSystem, public SceneListener {
     // frozen, or a frame shorter than the step). Kinematic bodies wait for the next step, which
     // sweeps them there.
     void SyncPlacements();
+    // Makes the body of a live collider of this system's scene that has none yet now, rather
+    // than at the next step.
+    void BuildBodyNow(Collider& c);
 
     // ---- EngineSystem ----
     void StepPhysics(Scene& scene, float step) override;

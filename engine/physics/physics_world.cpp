@@ -69,7 +69,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto* o : observers) o->OnWorldDestroyed();
     observers.clear();
     for (auto& slot : slots)
-        if (slot.data && slot.data->inWorld) world->removeRigidBody(slot.data->body.get());
+        if (slot.data) Detach(*slot.data);
     slots.clear();
     world.reset();
 }
@@ -88,15 +88,53 @@ BodyData& PhysicsWorld::Impl::Get(BodyId id) const {
 
 void PhysicsWorld::Impl::AddToWorld(BodyData& d) {
     if (d.inWorld || !d.enabled) return;
-    world->addRigidBody(d.body.get());
-    if (d.type == BodyType::Dynamic && !d.useGravity) d.body->setGravity(btVector3(0, 0, 0));
+    if (d.type == BodyType::Static) {
+        AddStaticToBroadphase(d);
+    } else {
+        world->addRigidBody(d.body.get());
+        if (d.type == BodyType::Dynamic && !d.useGravity) d.body->setGravity(btVector3(0, 0, 0));
+    }
     d.inWorld = true;
+}
+
+// Bullet walks its whole object list several times a step (kinematic state, islands,
+// activation), static bodies included, so a city of static colliders would cost per step
+// what it holds. A static body only needs its broadphase proxy: pairs, contacts, the solver
+// and ray and contact queries all reach it through the proxy. So it gets one, set up as
+// btDiscreteDynamicsWorld::addRigidBody sets up a static body, and stays off the list.
+void PhysicsWorld::Impl::AddStaticToBroadphase(BodyData& d) {
+    btRigidBody& b = *d.body;
+    b.setActivationState(ISLAND_SLEEPING);
+    b.setIslandTag(-1);  // what Bullet's island pass gives every static object
+    b.setCompanionId(-2);
+    b.setHitFraction(1);
+    btVector3 lo, hi;
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), lo, hi);
+    b.setBroadphaseHandle(broadphase.createProxy(
+        lo, hi, b.getCollisionShape()->getShapeType(), &b, btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
+    d.broadphaseOnly = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyData& d) {
     if (!d.inWorld) return;
     WakeTouching(d.body.get());
-    world->removeRigidBody(d.body.get());
+    Detach(d);
+}
+
+void PhysicsWorld::Impl::Detach(BodyData& d) {
+    if (!d.inWorld) return;
+    if (d.broadphaseOnly) {
+        btRigidBody& b = *d.body;
+        if (btBroadphaseProxy* proxy = b.getBroadphaseHandle()) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+            broadphase.destroyProxy(proxy, &dispatcher);
+            b.setBroadphaseHandle(nullptr);
+        }
+        d.broadphaseOnly = false;
+    } else {
+        world->removeRigidBody(d.body.get());
+    }
     d.inWorld = false;
 }
 

@@ -41,6 +41,7 @@ struct BodyData {
     bool trigger = false;
     bool enabled = true;
     bool inWorld = false;
+    bool broadphaseOnly = false;  // a static body kept out of Bullet's object list (see AddToWorld)
     bool useGravity = true;
     bool neverSleep = false;  // a vehicle chassis: Bullet must not put it to sleep
     float mass = 1;
@@ -104,6 +105,8 @@ struct PhysicsWorld::Impl {
 
     void AddToWorld(physics_detail::BodyData& d);
     void RemoveFromWorld(physics_detail::BodyData& d);
+    void AddStaticToBroadphase(physics_detail::BodyData& d);
+    void Detach(physics_detail::BodyData& d);  // RemoveFromWorld without waking neighbours
     // Rebuilds Bullet's flags, mass and collision filter after a change of kind or layer.
     void ApplyKind(physics_detail::BodyData& d);
     void WakeTouching(const btCollisionObject* o);

@@ -357,7 +357,6 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (pass.sky) DrawSky(frame, pass);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -392,6 +391,8 @@ void GlRenderer::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
         const DrawItem& item = frame.items[i];
         DrawMesh(meshes_[item.mesh], item.material, item.world);
     }
+    // The sky after what is opaque: its pixels are shaded only where nothing stands.
+    if (pass.sky) DrawSky(frame, pass);
     if (!pass.transparentBatches.empty() || !pass.transparentItems.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -572,12 +573,15 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const CameraPass& pass) {
                 std::cos(std::clamp(sky.sunSize, 0.05f, 20.0f) * 0.5f * 3.14159265f / 180));
     glUniform1f(p["uClouds"], std::clamp(sky.clouds, 0.0f, 1.0f));
     glUniform1f(p["uTime"], sky.time);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane (depth 1): drawn over the cleared depth only, behind everything.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawLines(const LineBatch& lines) {

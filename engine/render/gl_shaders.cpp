@@ -57,7 +57,8 @@ uniform float uFogDensity;
 uniform float uFogStart;
 uniform float uFogEnd;
 #if SHADOWED
-// The first directional light's depth map: 3 x 3 comparisons, each filtered by the hardware.
+// The first directional light's depth map: four comparisons half a texel off the centre, each
+// filtered by the hardware over 2 x 2 texels, so 3 x 3 texels are weighed in four lookups.
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;        // world to the map's [0, 1] texture space
 uniform float uShadowTexel;        // one texel, in texture space
@@ -67,11 +68,12 @@ float SunShadow(vec3 n) {
     vec4 p = uShadowMatrix * vec4(vWorldPosition + n * uShadowNormalOffset, 1.0);
     vec3 c = p.xyz / p.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z - 0.0005));
-    return 1.0 - uShadowStrength * (1.0 - lit / 9.0);
+    float h = 0.5 * uShadowTexel, z = c.z - 0.0005;
+    float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, z)) +
+                texture(uShadowMap, vec3(c.x + h, c.y - h, z)) +
+                texture(uShadowMap, vec3(c.x - h, c.y + h, z)) +
+                texture(uShadowMap, vec3(c.x + h, c.y + h, z));
+    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
 #endif
 out vec4 fragColor;

@@ -43,12 +43,16 @@ CameraPass PlanCamera(const RenderFrame& frame, int camera, const StaticBatcher&
         stats.triangles += static_cast<int>(b.mesh.triangles.size() / 3);
     }
 
-    // Opaque batches near to far, so the depth test spares the shading of what they hide.
-    auto batchDepth = [&](int i) {
-        return Dot(batches[i].mesh.bounds.center - pass.view.position, forward);
-    };
-    std::stable_sort(pass.opaqueBatches.begin(), pass.opaqueBatches.end(),
-                     [&](int a, int b) { return batchDepth(a) < batchDepth(b); });
+    // Opaque batches near to far, so the depth test spares the shading of what they hide
+    // (each depth worked out once; equal depths keep the batch order).
+    std::vector<std::pair<float, int>> near;
+    near.reserve(pass.opaqueBatches.size());
+    for (int i : pass.opaqueBatches) {
+        const float d = Dot(batches[i].mesh.bounds.center - pass.view.position, forward);
+        near.emplace_back(std::isfinite(d) ? d : 1e30f, i);  // std::sort needs an order
+    }
+    std::sort(near.begin(), near.end());
+    for (std::size_t k = 0; k < near.size(); ++k) pass.opaqueBatches[k] = near[k].second;
 
     std::vector<float> depth(frame.items.size(), 0);
     for (int i = 0; i < static_cast<int>(frame.items.size()); ++i) {

@@ -1,7 +1,9 @@
 #include "roadgraph/city/city_design.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <unordered_set>
@@ -94,6 +96,7 @@ void Optional(const Json& j, const char* key, const std::string& path, T& out, F
 }
 
 constexpr double kMaxSize = 100000;
+constexpr double kMaxInlineHeight = 1000;  // in terrain heights (size.y)
 
 void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
     Optional(j, "buildingType", path, p.buildingType,
@@ -121,7 +124,7 @@ void ReadParameters(const Json& j, const std::string& path, CellParameters& p) {
 void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
     Object(j, path,
            {"origin", "size", "resolution", "seed", "hillHeight", "hillScale", "plateau",
-            "plateauHeight", "smoothBorder", "heightMap"});
+            "plateauHeight", "smoothBorder", "heightMap", "heights"});
     t.present = true;
     Optional(j, "heightMap", path, t.heightMap, Text);
     Optional(j, "origin", path, t.origin,
@@ -153,6 +156,20 @@ void ReadTerrain(const Json& j, const std::string& path, DesignTerrain& t) {
             t.plateau[i] =
                 Number((*it)[i], Index(at, i), -kMaxDesignCoordinate, kMaxDesignCoordinate);
     }
+    if (auto it = j.find("heights"); it != j.end()) {
+        const std::string at = Key(path, "heights");
+        if (!t.heightMap.empty()) Refuse(at, "both a height map and inline heights");
+        const std::size_t n = static_cast<std::size_t>(t.resolution);
+        Array(*it, at, kMaxInlineHeights);
+        if (it->size() != n * n)
+            Refuse(at, "expected " + std::to_string(n * n) + " samples (resolution squared)");
+        t.mapHeights.reserve(n * n);
+        for (std::size_t i = 0; i < it->size(); ++i)
+            // An edited terrain may be dug below its origin or raised above its size.
+            t.mapHeights.push_back(
+                Number((*it)[i], Index(at, i), -kMaxInlineHeight, kMaxInlineHeight));
+        t.inlineHeights = true;
+    }
 }
 
 void ReadGeneration(const Json& j, const std::string& path, DesignGeneration& g) {
@@ -183,20 +200,22 @@ void ReadGeneration(const Json& j, const std::string& path, DesignGeneration& g)
 CityDesign Read(const Json& doc) {
     Object(doc, "",
            {"format", "version", "name", "nodes", "roads", "cellDefaults", "cells", "terrain",
-            "generation"});
+            "generation", "nodeCount"});
     if (!doc.contains("format") || Text(doc["format"], "/format") != kCityDesignFormat)
         Refuse("/format", std::string("expected \"") + kCityDesignFormat + "\"");
     if (!doc.contains("version")) Refuse("/version", "missing");
     Integer(doc["version"], "/version", kCityDesignVersion, kCityDesignVersion);
     CityDesign d;
     Optional(doc, "name", "", d.name, Text);
+    Optional(doc, "nodeCount", "", d.nodeCount,
+             [](const Json& v, const std::string& at) { return Integer(v, at, 0, 2147483647LL); });
 
     if (!doc.contains("nodes")) Refuse("/nodes", "missing");
     const Json& nodes = Array(doc["nodes"], "/nodes", kMaxDesignNodes);
     std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const std::string at = Index("/nodes", i);
-        Object(nodes[i], at, {"name", "position"});
+        Object(nodes[i], at, {"name", "position", "neighbours"});
         DesignNode n;
         if (!nodes[i].contains("name")) Refuse(Key(at, "name"), "missing");
         n.name = Text(nodes[i]["name"], Key(at, "name"));
@@ -211,6 +230,14 @@ CityDesign Read(const Json& doc) {
         if (!names.count(name)) Refuse(at, "no node named " + name);
         return name;
     };
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto it = nodes[i].find("neighbours");
+        if (it == nodes[i].end()) continue;
+        const std::string at = Key(Index("/nodes", i), "neighbours");
+        Array(*it, at, kMaxDesignNodes);
+        for (std::size_t k = 0; k < it->size(); ++k)
+            d.nodes[i].neighbours.push_back(known((*it)[k], Index(at, k)));
+    }
 
     if (doc.contains("roads")) {
         const Json& roads = Array(doc["roads"], "/roads", kMaxDesignRoads);
@@ -300,6 +327,14 @@ void ReadHeightMap(DesignTerrain& t, const std::string& source) {
         }
 }
 
+// The float as the shortest decimal that reads back as the same float, so a long list of
+// samples stays short in the file and exact.
+double ShortestFloat(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
 Json ToJson(Vector3 v) {
     return Json::array({v.x, v.y, v.z});
 }
@@ -336,7 +371,11 @@ CityDesignResult ReadCityDesignText(const std::string& text, const std::string& 
     try {
         doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
-        return {std::nullopt, source + ": /: " + e.what()};
+        // The reader's own words, without its "[json.exception....] " tag.
+        std::string what = e.what();
+        if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos)
+            what.erase(0, what.find("] ") + 2);
+        return {std::nullopt, source + ": /: " + what};
     }
     return ReadCityDesign(doc, source);
 }
@@ -349,9 +388,13 @@ CityDesignResult ReadCityDesignFile(const std::string& file) {
 
 Json WriteCityDesign(const CityDesign& d) {
     Json doc = {{"format", kCityDesignFormat}, {"version", kCityDesignVersion}, {"name", d.name}};
+    if (d.nodeCount >= 0) doc["nodeCount"] = d.nodeCount;
     Json nodes = Json::array();
-    for (const DesignNode& n : d.nodes)
-        nodes.push_back({{"name", n.name}, {"position", ToJson(n.position)}});
+    for (const DesignNode& n : d.nodes) {
+        Json node = {{"name", n.name}, {"position", ToJson(n.position)}};
+        if (!n.neighbours.empty()) node["neighbours"] = n.neighbours;
+        nodes.push_back(std::move(node));
+    }
     doc["nodes"] = std::move(nodes);
     Json roads = Json::array();
     for (const DesignRoad& r : d.roads) {
@@ -385,6 +428,11 @@ Json WriteCityDesign(const CityDesign& d) {
                           {"plateauHeight", t.plateauHeight},
                           {"smoothBorder", t.smoothBorder}};
         if (!t.heightMap.empty()) doc["terrain"]["heightMap"] = t.heightMap;
+        if (t.inlineHeights) {
+            Json heights = Json::array();
+            for (float h : t.mapHeights) heights.push_back(ShortestFloat(h));
+            doc["terrain"]["heights"] = std::move(heights);
+        }
     }
     const DesignGeneration& g = d.generation;
     doc["generation"] = {{"downtownPrefabs", g.downtownPrefabs},

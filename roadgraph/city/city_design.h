@@ -11,6 +11,9 @@
 //    "cells": [{"nodes": ["V0", "V1", "V5", "V4"], "buildingType": 0, "seedValue": 7, ...}],
 //    "terrain": {...}, "generation": {...}}
 //
+// Optional keys the designer writes: "nodeCount" (the graph's next node number), a node's
+// "neighbours" (its neighbour order) and the terrain's "heights" (its samples inline).
+//
 // Reading refuses the whole file on the first fault with "file: /json/path: reason": unknown
 // keys, wrong types, numbers that are not finite or out of range, duplicate or unknown node
 // names, roads from a node to itself, a height map that is not a readable image beside the
@@ -34,11 +37,15 @@ inline constexpr int kMaxDesignNodes = 4096;
 inline constexpr int kMaxDesignRoads = 8192;
 inline constexpr int kMaxControlPoints = 256;
 inline constexpr int kMaxDesignTerrainResolution = 513;
+inline constexpr int kMaxInlineHeights = kMaxDesignTerrainResolution * kMaxDesignTerrainResolution;
 inline constexpr float kMaxDesignCoordinate = 100000;
 
 struct DesignNode {
     std::string name;
     Vector3 position;
+    // The node's neighbours in the graph's order (its first road first); empty: the order the
+    // roads give. Written by the designer so a reloaded network keeps it.
+    std::vector<std::string> neighbours = {};
 };
 
 struct DesignRoad {
@@ -71,6 +78,10 @@ struct DesignTerrain {
     // origin.y + size.y, resampled to resolution x resolution. Read with the design.
     std::string heightMap;
     std::vector<float> mapHeights;  // normalised, row by row; empty without a height map
+    // The samples written inline ("heights", resolution x resolution numbers, 0..1 from
+    // origin.y to origin.y + size.y but allowed beyond, row by row)
+    // in place of the hills or a height map: the designer's edited terrain.
+    bool inlineHeights = false;
 };
 
 struct DesignGeneration {
@@ -93,6 +104,8 @@ struct CityDesign {
     std::vector<DesignCell> cells;
     DesignTerrain terrain;
     DesignGeneration generation;
+    // The graph's next node number ("nodeCount"); -1: one past the highest node number.
+    int nodeCount = -1;
 };
 
 struct CityDesignResult {

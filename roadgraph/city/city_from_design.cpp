@@ -68,6 +68,7 @@ std::optional<int> GraphNodeNumber(const std::string& name) {
 
 void MarkStatic(SceneObject& o) {
     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) r->isStatic = true;
+    for (Collider* c : o.GetComponents<Collider>()) c->SetStatic(true);
     for (SceneObject* child : o.children()) MarkStatic(*child);
 }
 
@@ -313,8 +314,11 @@ bool CityFromDesign::Step() {
                 SceneObject* found = order_[next_].get();
                 if (!found) continue;  // gone since the order was taken
                 SceneObject& o = *found;
-                if (markStatic)
+                if (markStatic) {
                     for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) r->isStatic = true;
+                    // Colliders too: settled, they leave the physics system's per-step sync.
+                    for (Collider* c : o.GetComponents<Collider>()) c->SetStatic(true);
+                }
                 digester_.AddMeshes(o);
             }
             if (next_ >= order_.size()) stage_ = Stage::kDigest;

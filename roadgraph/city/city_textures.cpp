@@ -46,40 +46,53 @@ Image JunctionTexture(int size) {
     return Asphalt(size, 12);
 }
 
+namespace {
+
+struct FacadeLook {
+    Color wall, frame, glass, glassTop;
+    float x0, x1, y0, y1;  // the window within the tile, 0..1 (y from the bottom)
+};
+const FacadeLook kFacadeLooks[3] = {
+    // Downtown: concrete bands and wide dark glass.
+    {{0.74f, 0.72f, 0.68f, 1},
+     {0.3f, 0.31f, 0.33f, 1},
+     {0.2f, 0.32f, 0.45f, 1},
+     {0.45f, 0.6f, 0.75f, 1},
+     0.06f,
+     0.94f,
+     0.22f,
+     0.9f},
+    // Industrial: ribbed sheet metal with a strip of small high windows.
+    {{0.55f, 0.58f, 0.6f, 1},
+     {0.4f, 0.42f, 0.44f, 1},
+     {0.25f, 0.3f, 0.33f, 1},
+     {0.45f, 0.5f, 0.55f, 1},
+     0.15f,
+     0.85f,
+     0.7f,
+     0.88f},
+    // Residential: warm plaster and framed windows.
+    {{0.86f, 0.74f, 0.6f, 1},
+     {0.95f, 0.95f, 0.92f, 1},
+     {0.28f, 0.38f, 0.5f, 1},
+     {0.55f, 0.66f, 0.78f, 1},
+     0.28f,
+     0.72f,
+     0.3f,
+     0.82f}};
+
+const FacadeLook& LookOf(int buildingType) {
+    return kFacadeLooks[buildingType >= 0 && buildingType <= 2 ? buildingType : 0];
+}
+
+}  // namespace
+
+Color FacadeWallColor(int buildingType) {
+    return LookOf(buildingType).wall;
+}
+
 Image FacadeTexture(int buildingType, int size) {
-    struct Look {
-        Color wall, frame, glass, glassTop;
-        float x0, x1, y0, y1;  // the window within the tile, 0..1 (y from the bottom)
-    };
-    static const Look kLooks[3] = {
-        // Downtown: concrete bands and wide dark glass.
-        {{0.74f, 0.72f, 0.68f, 1},
-         {0.3f, 0.31f, 0.33f, 1},
-         {0.2f, 0.32f, 0.45f, 1},
-         {0.45f, 0.6f, 0.75f, 1},
-         0.06f,
-         0.94f,
-         0.22f,
-         0.9f},
-        // Industrial: ribbed sheet metal with a strip of small high windows.
-        {{0.55f, 0.58f, 0.6f, 1},
-         {0.4f, 0.42f, 0.44f, 1},
-         {0.25f, 0.3f, 0.33f, 1},
-         {0.45f, 0.5f, 0.55f, 1},
-         0.15f,
-         0.85f,
-         0.7f,
-         0.88f},
-        // Residential: warm plaster and framed windows.
-        {{0.86f, 0.74f, 0.6f, 1},
-         {0.95f, 0.95f, 0.92f, 1},
-         {0.28f, 0.38f, 0.5f, 1},
-         {0.55f, 0.66f, 0.78f, 1},
-         0.28f,
-         0.72f,
-         0.3f,
-         0.82f}};
-    const Look& look = kLooks[buildingType >= 0 && buildingType <= 2 ? buildingType : 0];
+    const FacadeLook& look = LookOf(buildingType);
     Image image = Image::Filled(size, size, look.wall);
     const float s = static_cast<float>(size);
     for (int y = 0; y < size; ++y)

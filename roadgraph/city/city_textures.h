@@ -20,6 +20,8 @@ inline constexpr const char* kFacadeMaterials[3] = {"TesmoResources/DowntownFaca
 inline constexpr const char* kFacadeTextureFiles[3] = {
     "facade_downtown.png", "facade_industrial.png", "facade_residential.png"};
 Image FacadeTexture(int buildingType, int size = 128);
+// The plain wall colour of that texture, for the district's untextured wall pieces.
+Color FacadeWallColor(int buildingType);
 
 Image RoadTexture(int size = 256);
 Image JunctionTexture(int size = 128);

@@ -75,6 +75,7 @@ std::optional<FacadeMeshes> BuildFacade(const FacadeRequest& request) {
 
     FacadeMeshes out;
     out.walls.name = "Walls";
+    out.plainWalls.name = "PlainWalls";
     out.windows.name = "Windows";
     out.windowBoards.name = "WindowBoards";
     out.doors.name = "Doors";
@@ -97,7 +98,16 @@ std::optional<FacadeMeshes> BuildFacade(const FacadeRequest& request) {
                 const PanelType wanted =
                     ground && k == doorPanel ? PanelType::Door : PanelType::Window;
                 TesmoPanel panel(std::move(corners), Vector3::Zero(), wanted, ground);
-                AppendMesh(out.walls, panel.wallMesh);
+                if (panel.type == PanelType::Wall) {
+                    // The panel's texture coordinates are metres across and up the panel.
+                    Mesh& wall = panel.wallMesh;
+                    const float across = std::max(std::hypot(r.x - l.x, r.z - l.z), 1e-3f);
+                    const float up = std::max(top - bottom, 1e-3f);
+                    for (Vector2& uv : wall.uv) uv = {uv.x / across, uv.y / up};
+                    AppendMesh(out.plainWalls, wall);
+                } else {
+                    AppendMesh(out.walls, panel.wallMesh);
+                }
                 AppendMesh(out.windows, panel.windowMesh);
                 AppendMesh(out.windowBoards, panel.windowBoardMesh);
                 AppendMesh(out.doors, panel.doorMesh);
@@ -110,7 +120,7 @@ std::optional<FacadeMeshes> BuildFacade(const FacadeRequest& request) {
             bottom = top;
         }
     }
-    for (Mesh* m : {&out.walls, &out.windows, &out.windowBoards, &out.doors})
+    for (Mesh* m : {&out.walls, &out.plainWalls, &out.windows, &out.windowBoards, &out.doors})
         m->RecalculateBounds();
     if (request.roof) {
         float top = request.baseY + request.groundFloorHeight +

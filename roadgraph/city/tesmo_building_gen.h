@@ -15,7 +15,11 @@
 namespace korvel {
 
 struct FacadeMeshes {
-    Mesh walls;                          // every panel's wall, with openings and reveals
+    Mesh walls;  // the walls of panels with openings, and their reveals
+    // The plain ground-floor panels (a shop front or house wall without an opening), each
+    // mapped once onto the texture (u across the panel, v up the storey), so a window facade
+    // texture shows one window on each: every facade has windows.
+    Mesh plainWalls;
     Mesh windows;                        // glass panes
     Mesh windowBoards;                   // window bars
     Mesh doors;                          // door leaves

@@ -209,7 +209,28 @@ void TesmoCell::RaiseBuilding(const PlannedBuilding& building, int number) {
                   kWindowBoard, false);
     if (meshes.facade) {
         FacadeMeshes& f = *meshes.facade;
-        MeshChild(root, "Facade", std::move(f.walls), nullptr, kFacadeWall, true);
+        const int type = std::clamp(parameters.buildingType, 0, 2);
+        // Walls round the openings in the colour of the district's facade texture, which the
+        // plain panels show (one window each), so the two read as one wall. Both are one
+        // collider: a body per building part would cost the wheels' ray tests.
+        Mesh solid = f.walls;
+        AppendMesh(solid, f.plainWalls);
+        solid.RecalculateBounds();
+        SceneObject* first = nullptr;
+        if (!f.walls.vertices.empty())
+            first = &MeshChild(root, "Facade", std::move(f.walls), nullptr, FacadeWallColor(type),
+                               false);
+        if (!f.plainWalls.vertices.empty()) {
+            const char* facade = Resources::Load<Material>(kFacadeMaterials[type])
+                                     ? kFacadeMaterials[type]
+                                     : nullptr;
+            SceneObject& windows = MeshChild(root, "FacadeWindows", std::move(f.plainWalls), facade,
+                                             FacadeWallColor(type), false);
+            if (!first) first = &windows;
+        }
+        if (first)
+            first->AddComponent<MeshCollider>().SetMesh(
+                std::make_shared<const Mesh>(std::move(solid)));
         if (!f.windows.vertices.empty())
             MeshChild(root, "Windows", std::move(f.windows), nullptr, kGlass, false);
         if (!f.windowBoards.vertices.empty())

@@ -229,4 +229,23 @@ TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     EXPECT_NE(Find<CityFromDesign>(), nullptr);
 }
 
+TEST_F(DesignDrive, BackFromDrivingTheHistoryStartsAtTheDesignAndNothingIsOffered) {
+    TesmoDesigner& designer = DesignGrid();
+    designer.CommitStep();  // an autosave newer than any clean quit
+    ASSERT_TRUE(designer.DriveDesign()) << designer.logs;
+    Frames(1);
+    Find<PauseMenu>()->BackToMenu();
+    Frames(2);
+    ASSERT_EQ(game.engine.activeSceneName(), "designer");
+    CityFromDesign* back = Find<CityFromDesign>();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(Until([&] { return back->done || back->refused; }, 3000)) << back->error;
+    Frames(1);
+    TesmoDesigner* again = Find<TesmoDesigner>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->restoreOffer);  // the designer was left on purpose
+    EXPECT_EQ(again->history().current().nodes.size(), 16u);
+    EXPECT_EQ(again->history().undoCount(), 0u);
+}
+
 }  // namespace

@@ -42,6 +42,13 @@ TEST_F(DesignCameraTest, WPansAlongTheHeadingAtConstantHeight) {
     EXPECT_NEAR(placement().position().z, 150, 1);  // 10 frames of 0.1 s at 150 m/s
 }
 
+TEST_F(DesignCameraTest, ControlWithALetterIsAShortcutNotAPan) {
+    Play(
+        R"({"events": [{"frame": 0, "key": "left ctrl", "down": true}, {"frame": 0, "key": "s", "down": true}, {"frame": 5, "key": "s", "down": false}]})",
+        6);
+    EXPECT_NEAR(placement().position().z, 0, 1e-3);
+}
+
 TEST_F(DesignCameraTest, ETurnsTheHeadingAndKeepsThePitch) {
     Play(
         R"({"events": [{"frame": 0, "key": "e", "down": true}, {"frame": 5, "key": "e", "down": false}]})",

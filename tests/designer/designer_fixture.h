@@ -4,6 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
 
 #include "designer/tesmo_designer.h"
 #include "engine/component_api.h"
@@ -18,7 +23,10 @@ namespace korvel::testing {
 
 class DesignerFixture : public ::testing::Test {
   protected:
-    explicit DesignerFixture(Vector3 terrainSize = {1000, 100, 1000}) {
+    // Saves and autosaves go to `folder`; none: a folder of the test's own, removed after it.
+    explicit DesignerFixture(Vector3 terrainSize = {1000, 100, 1000},
+                             std::filesystem::path folder = {})
+        : designFolder(std::move(folder)), ownFolder_(designFolder.empty()) {
         Layers::SetName(8, "Terrain");
         Layers::SetName(9, "Cell");
         Layers::SetName(10, "Road");
@@ -51,6 +59,11 @@ class DesignerFixture : public ::testing::Test {
         designer->terr = terrain;
         designer->nodeScale = 10;
         designer->spacing = 100;
+        if (ownFolder_)
+            designFolder = std::filesystem::temp_directory_path() /
+                           ("korvel-designs-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        designer->designFolder = designFolder.string();
         // Bodies join the physics world at its first step (0.02 s).
         Frames(3);
     }
@@ -58,6 +71,8 @@ class DesignerFixture : public ::testing::Test {
         Layers::ResetNames();
         Resources::Clear();
         Input::Reset();
+        std::error_code ec;
+        if (ownFolder_) std::filesystem::remove_all(designFolder, ec);
     }
 
     void Frame(std::vector<InputEvent> events = {}) { engine.Frame(1.0f / 60, events); }
@@ -94,6 +109,62 @@ class DesignerFixture : public ::testing::Test {
         ClickScreen(0, ScreenOf({x, 0, z}), {KeyEvent(Key::LeftControl, true)});
         Frame({KeyEvent(Key::LeftControl, false)});
     }
+    // The block 200..500 x 200..500 by right clicks, V0 to V3 counter-clockwise from the
+    // corner; V3 stays the current node.
+    void Block() {
+        Click(1, 200, 200);
+        Click(1, 500, 200);
+        Click(1, 500, 500);
+        Click(1, 200, 500);
+        Click(1, 200, 200);
+        ASSERT_EQ(graph->cells.Count(), 1);
+    }
+    // Control held with the key: the designer's shortcuts.
+    void ControlKey(Key key) {
+        Frame({KeyEvent(Key::LeftControl, true), KeyEvent(key, true)});
+        Frame({KeyEvent(key, false), KeyEvent(Key::LeftControl, false)});
+    }
+    // One of eight random edits of the network by mouse (0..7): right clicks on the ground
+    // (0, 1) and on an existing node (2, closes loops), left clicks (3, 4), a Control click
+    // (5), a change of mode (6) and a right-button drag (7). Ground points lie within 50..950.
+    void RandomEdit(std::mt19937& random, int kind) {
+        auto coordinate = [&] { return std::uniform_real_distribution<float>(50, 950)(random); };
+        switch (kind) {
+            case 0:
+            case 1:
+                Click(1, coordinate(), coordinate());
+                break;
+            case 2:
+                if (!graph->masterGraph.empty()) {
+                    const int i = std::uniform_int_distribution<int>(
+                        0, graph->masterGraph.Count() - 1)(random);
+                    const Vector3 p = graph->masterGraph[i]->position;
+                    Click(1, p.x + 1, p.z);
+                }
+                break;
+            case 3:
+            case 4:
+                Click(0, coordinate(), coordinate());
+                break;
+            case 5:
+                ControlClick(coordinate(), coordinate());
+                break;
+            case 6: {
+                const UserState modes[] = {UserState::Node, UserState::Road, UserState::Cell};
+                designer->ChangeState(modes[std::uniform_int_distribution<int>(0, 2)(random)]);
+                break;
+            }
+            default: {
+                const Vector2 from = ScreenOf({coordinate(), 0, coordinate()});
+                const Vector2 to = ScreenOf({coordinate(), 0, coordinate()});
+                Frame({Mouse(InputEvent::Type::MouseMove, -1, from)});
+                Frame({Mouse(InputEvent::Type::MouseDown, 1, from)});
+                Frame({Mouse(InputEvent::Type::MouseMove, -1, to)});
+                Frame({Mouse(InputEvent::Type::MouseUp, 1, to)});
+                break;
+            }
+        }
+    }
     void PressKey(Key key) {
         Frame({KeyEvent(key, true)});
         Frame({KeyEvent(key, false)});
@@ -112,6 +183,10 @@ class DesignerFixture : public ::testing::Test {
     SceneObject* car = nullptr;
     Camera* camera = nullptr;
     TesmoDesigner* designer = nullptr;
+    std::filesystem::path designFolder;
+
+  private:
+    bool ownFolder_ = true;
 };
 
 }  // namespace korvel::testing

@@ -99,12 +99,7 @@ TEST_F(DesignerInput, ControlLeftClickDestroysANodeAndLeavesNoCurrentNode) {
 }
 
 TEST_F(DesignerInput, RoadModePicksDeselectsAndDestroysRoads) {
-    Click(1, 200, 200);
-    Click(1, 500, 200);
-    Click(1, 500, 500);
-    Click(1, 200, 500);
-    Click(1, 200, 200);
-    ASSERT_EQ(graph->cells.Count(), 1);
+    Block();
     designer->ChangeState(UserState::Road);
     Click(0, 350, 200);
     ASSERT_TRUE(designer->curRoad);
@@ -165,12 +160,7 @@ TEST_F(DesignerInput, ControlClickOnARoadDestroysItAndSelectsTheRoadBehindIt) {
 }
 
 TEST_F(DesignerInput, CellModeSelectsTintsAndReleasesCellsAndBoundsTheParameters) {
-    Click(1, 200, 200);
-    Click(1, 500, 200);
-    Click(1, 500, 500);
-    Click(1, 200, 500);
-    Click(1, 200, 200);
-    ASSERT_EQ(graph->cells.Count(), 1);
+    Block();
     Frames(30);  // let the cell raise its buildings
     designer->ChangeState(UserState::Cell);
     Click(0, 350, 350);

@@ -13,52 +13,21 @@ using DesignerRandomEdits = DesignerFixture;
 
 TEST_F(DesignerRandomEdits, KeepTheSelectionsAndTheGraphConsistent) {
     std::mt19937 random(7);
-    auto coordinate = [&] { return std::uniform_real_distribution<float>(50, 950)(random); };
-    const UserState modes[] = {UserState::Node, UserState::Road, UserState::Cell};
     int mostNodes = 0, mostCells = 0;
     for (int step = 0; step < 300; ++step) {
-        switch (std::uniform_int_distribution<int>(0, 11)(random)) {
-            case 0:
-            case 1:
-            case 2:
-                Click(1, coordinate(), coordinate());
-                break;
-            case 10:
-            case 11:  // a right click on an existing node: closes loops
-                if (!graph->masterGraph.empty()) {
-                    const int i = std::uniform_int_distribution<int>(
-                        0, graph->masterGraph.Count() - 1)(random);
-                    const Vector3 p = graph->masterGraph[i]->position;
-                    Click(1, p.x + 1, p.z);
-                }
-                break;
-            case 3:
-            case 4:
-                Click(0, coordinate(), coordinate());
-                break;
-            case 5:
-                ControlClick(coordinate(), coordinate());
-                break;
-            case 6:
-                designer->ChangeState(modes[std::uniform_int_distribution<int>(0, 2)(random)]);
-                break;
-            case 7: {  // a right-button drag from one point to another
-                const Vector2 from = ScreenOf({coordinate(), 0, coordinate()});
-                const Vector2 to = ScreenOf({coordinate(), 0, coordinate()});
-                Frame({Mouse(InputEvent::Type::MouseMove, -1, from)});
-                Frame({Mouse(InputEvent::Type::MouseDown, 1, from)});
-                Frame({Mouse(InputEvent::Type::MouseMove, -1, to)});
-                Frame({Mouse(InputEvent::Type::MouseUp, 1, to)});
-                break;
-            }
-            case 8:
-                if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
-                    ClickScreen(0, GuiPoint(60, 225));
-                break;
-            default:
-                designer->updateTerrain = true;
-                Frame();
-                break;
+        // Of 12: right clicks on the ground 3, on a node 2, left clicks 2, and 1 each for a
+        // Control click, a mode change, a drag, the Clear Graph button (one time in ten) and
+        // a terrain fit.
+        constexpr int kEdit[] = {0, 0, 0, 3, 3, 5, 6, 7, -1, -2, 2, 2};
+        const int kind = kEdit[std::uniform_int_distribution<int>(0, 11)(random)];
+        if (kind == -1) {
+            if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
+                ClickScreen(0, GuiPoint(60, 225));
+        } else if (kind == -2) {
+            designer->updateTerrain = true;
+            Frame();
+        } else {
+            RandomEdit(random, kind);
         }
         ASSERT_EQ(designer->curRoad ? designer->curRoad->cpPoints.Count() : 0,
                   designer->roadPoints.Count())

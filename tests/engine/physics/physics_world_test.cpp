@@ -260,6 +260,50 @@ TEST(PhysicsBodies, KinematicSwitchHoldsAndReleasesABody) {
     EXPECT_EQ(world.GetType(ground2), BodyType::Static);
 }
 
+// Static bodies live in the broadphase only (not in the physics library's per-step object
+// list): they must still hold what lands on them, be found by rays where they are now, follow
+// a change of kind both ways, and let go of what rests on them when they go.
+TEST(PhysicsBodies, StaticBodiesHoldAndAreFoundThroughEveryChange) {
+    PhysicsWorld world;
+    BodyId floor = world.CreateBody(Box({0, -1, 0}, {10, 1, 10}));
+    BodyId ball = world.CreateBody(Sphere({0, 2, 0}, 0.5f));
+    for (int i = 0; i < 100; ++i) world.Step(kStep);
+    EXPECT_NEAR(world.GetPosition(ball).y, 0.5f, 0.05f);
+
+    // Moved by hand: the ray finds it where it is, not where it was.
+    BodyId wall = world.CreateBody(Box({30, 0, 0}, {1, 5, 5}));
+    world.SetPosition(wall, {40, 0, 0});
+    auto hit = world.Raycast({20, 0, 0}, {1, 0, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, wall);
+    EXPECT_NEAR(hit->point.x, 39.0f, 0.01f);
+    // A new shape keeps it in the world.
+    world.SetShape(wall, BoxShape{{3, 5, 5}});
+    hit = world.Raycast({20, 0, 0}, {1, 0, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, 37.0f, 0.01f);
+
+    // Static -> dynamic falls; dynamic -> static stays where it stopped and holds weight.
+    world.SetType(wall, BodyType::Dynamic);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    EXPECT_LT(world.GetPosition(wall).y, -0.1f);
+    world.SetType(wall, BodyType::Static);
+    const float stopped = world.GetPosition(wall).y;
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    EXPECT_FLOAT_EQ(world.GetPosition(wall).y, stopped);
+
+    // Disabled, then destroyed: the ball resting on the floor falls once the floor is gone.
+    world.SetEnabled(floor, false);
+    EXPECT_FALSE(world.Raycast({5, 5, 5}, {0, -1, 0}, 10));
+    world.SetEnabled(floor, true);
+    EXPECT_TRUE(world.Raycast({5, 5, 5}, {0, -1, 0}, 10));
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    EXPECT_NEAR(world.GetPosition(ball).y, 0.5f, 0.05f);
+    world.DestroyBody(floor);
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    EXPECT_LT(world.GetPosition(ball).y, -1.0f);
+}
+
 TEST(PhysicsBodies, AKinematicBodyMovedIntoAStaticTriggerEntersIt) {
     PhysicsWorld world;
     BodyDesc t = Box({5, 0, 0}, {1, 1, 1});

@@ -54,6 +54,45 @@ TEST_F(StaticColliders, SettleAfterTheirFirstStepAndComeBackWhenMarkedAgain) {
     EXPECT_LT(DownHitY({-5, 10, 0}), -100);
 }
 
+// A flat square of 20 m at height y, facing up.
+std::shared_ptr<const Mesh> Floor(float y) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{-10, y, -10}, {-10, y, 10}, {10, y, 10}, {10, y, -10}};
+    m->triangles = {0, 1, 2, 0, 2, 3};
+    m->RecalculateBounds();
+    return m;
+}
+
+TEST_F(StaticColliders, AMeshGivenToALiveColliderMakesItsBodyAtOnceAndASettledOneTakesANewMesh) {
+    SceneObject& road = scene.CreateObject("Road");
+    auto& collider = road.AddComponent<MeshCollider>();
+    collider.isStatic = true;
+    EXPECT_FALSE(collider.body());
+    // The shape is built here, where a budgeted raising measures it, not at the next step.
+    collider.SetMesh(Floor(0));
+    EXPECT_TRUE(collider.body());
+    Step();
+    EXPECT_EQ(physics.settledCount(), 1u);
+    EXPECT_NEAR(DownHitY({0, 10, 0}), 0, 1e-3f);
+
+    // Settled, it is not looked at step by step, yet a new mesh still reaches its body.
+    collider.SetMesh(Floor(2));
+    Step();
+    EXPECT_NEAR(DownHitY({0, 10, 0}), 2, 1e-3f);
+    EXPECT_EQ(physics.settledCount(), 1u);
+
+    // An inactive object's collider gets its body when it comes alive, as before.
+    SceneObject& hidden = scene.CreateObject("Hidden");
+    hidden.SetActive(false);
+    auto& later = hidden.AddComponent<MeshCollider>();
+    later.SetMesh(Floor(5));
+    EXPECT_FALSE(later.body());
+    hidden.SetActive(true);
+    Step();
+    EXPECT_TRUE(later.body());
+    EXPECT_NEAR(DownHitY({0, 10, 0}), 5, 1e-3f);
+}
+
 TEST_F(StaticColliders, AStaticColliderUnderARigidBodyMovesWithIt) {
     SceneObject& car = Ball("Car", {0, 5, 0}, {0, 0, 2});
     SceneObject& part = scene.CreateObject("Part", &car);

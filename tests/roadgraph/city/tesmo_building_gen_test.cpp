@@ -55,6 +55,34 @@ TEST(TesmoBuildingGen, DoorsOnTheGroundFloorFrontWindowsAbove) {
     EXPECT_EQ(TriangleCount(f->windows), 20);
 }
 
+// A one-storey house has no window openings (ground-floor windows stay wall), so its plain
+// panels carry the window texture: each maps the whole texture once, and every side shows it.
+TEST(TesmoBuildingGen, PlainGroundPanelsMapTheWindowTextureOncePerPanelOnEverySide) {
+    const auto f = TesmoBuildingGen::BuildFacade(House(1));
+    ASSERT_TRUE(f.has_value());
+    EXPECT_TRUE(f->windows.vertices.empty());
+    // 10 panels, one of them the door: 9 plain ones of two triangles each.
+    EXPECT_EQ(TriangleCount(f->plainWalls), 18);
+    ASSERT_EQ(f->plainWalls.uv.size(), f->plainWalls.vertices.size());
+    EXPECT_TRUE(f->plainWalls.IsValid());
+    for (Vector2 uv : f->plainWalls.uv) {
+        EXPECT_TRUE(std::fabs(uv.x) < 1e-4f || std::fabs(uv.x - 1) < 1e-4f) << uv.x;
+        EXPECT_TRUE(std::fabs(uv.y) < 1e-4f || std::fabs(uv.y - 1) < 1e-4f) << uv.y;
+    }
+    // Every side of the footprint (z = 0 front, x = 12, z = 8, x = 0) has plain panels on it.
+    int sides[4] = {};
+    for (Vector3 v : f->plainWalls.vertices) {
+        sides[0] += std::fabs(v.z) < 1e-4f;
+        sides[1] += std::fabs(v.x - 12) < 1e-4f;
+        sides[2] += std::fabs(v.z - 8) < 1e-4f;
+        sides[3] += std::fabs(v.x) < 1e-4f;
+    }
+    for (int side : sides) EXPECT_GT(side, 0);
+    // The door panel keeps its opening in the walls mesh.
+    EXPECT_FALSE(f->walls.vertices.empty());
+    EXPECT_FALSE(f->doors.vertices.empty());
+}
+
 TEST(TesmoBuildingGen, GlassFacesOutOfTheBuilding) {
     const auto f = TesmoBuildingGen::BuildFacade(House(2));
     ASSERT_TRUE(f.has_value());
