@@ -18,8 +18,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_CPU_SECONDS ?= 0
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 JOBS       ?= $(shell nproc)
-# The plain build is a Release build (-O3, links fast); the sanitizer build keeps debug
-# information for its reports.
+# The plain build is a Release build (-O3, links fast) of everything, benchmarks and tools
+# included; the sanitizer build is RelWithDebInfo, which CMakeLists.txt compiles at -Og with
+# line tables (-g1) for its reports, and with precompiled headers.
 CMAKE_FLAGS = -G Ninja
 PLAIN_TYPE ?= Release
 ASAN_TYPE  ?= RelWithDebInfo
