@@ -87,16 +87,28 @@ constexpr long long kFrames = 300;
 
 }  // namespace
 
-TEST(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
+// Every scene file of assets/, sorted: one test each, so they run side by side.
+std::vector<std::string> SceneFiles() {
+    std::vector<std::string> scenes;
+    for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_ASSETS_DIR) / "scenes"))
+        if (entry.path().string().ends_with(".scene.json"))
+            scenes.push_back(entry.path().filename().string());
+    std::sort(scenes.begin(), scenes.end());
+    return scenes;
+}
+
+class BadSceneData : public ::testing::TestWithParam<std::string> {};
+
+TEST(BadSceneDataFiles, EverySceneFileIsCovered) {
+    EXPECT_GE(SceneFiles().size(), 10u);
+}
+
+TEST_P(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
     test_support::TempFolder folder;
     ::setenv("KORVEL_DATA_DIR", folder.path().c_str(), 1);
     int variants = 0, faults = 0;
-    std::vector<fs::path> scenes;
-    for (const auto& entry : fs::directory_iterator(fs::path(KORVEL_ASSETS_DIR) / "scenes"))
-        if (entry.path().string().ends_with(".scene.json")) scenes.push_back(entry.path());
-    std::sort(scenes.begin(), scenes.end());
-    ASSERT_FALSE(scenes.empty());
-    for (const fs::path& scene : scenes) {
+    const fs::path scene = fs::path(KORVEL_ASSETS_DIR) / "scenes" / GetParam();
+    {
         std::ifstream in(scene);
         const Json doc = Json::parse(in, nullptr, true, true);
         std::vector<Emptied> references;
@@ -141,9 +153,21 @@ TEST(BadSceneData, EveryReferenceEmptiedInTurnIsReportedAndNeverCrashes) {
                     std::printf("  %s: %s\n", e.pointer.c_str(), text.c_str());
             ++variants;
         }
+        // A scene that sets references gets at least one variant played.
+        if (!references.empty()) {
+            EXPECT_GT(variants, 0);
+        }
     }
     ::unsetenv("KORVEL_DATA_DIR");
-    std::printf("bad scene data: %d variants of %zu scene files, %d error lines\n", variants,
-                scenes.size(), faults);
-    EXPECT_GT(variants, static_cast<int>(scenes.size()));
+    std::printf("bad scene data: %d variants of %s, %d error lines\n", variants, GetParam().c_str(),
+                faults);
 }
+
+// Test names from the file names: "drive_items.scene.json" -> "drive_items".
+INSTANTIATE_TEST_SUITE_P(Scenes, BadSceneData, ::testing::ValuesIn(SceneFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
