@@ -52,6 +52,7 @@ struct DriveReturn {
     Vector3 cameraPosition;
     Quaternion cameraRotation;
     std::string mode;
+    DesignHistory history;  // undo and redo carry on after the drive
 };
 
 std::optional<DriveReturn>& PendingReturn() {
@@ -182,6 +183,7 @@ bool TesmoDesigner::DriveDesign() {
     back.heights = asItStands;
     back.original = originalHeights;
     back.mode = driveMode;
+    back.history = history_;
     if (designCam) {
         back.cameraPosition = designCam->object().placement().position();
         back.cameraRotation = designCam->object().placement().rotation();
@@ -197,6 +199,7 @@ void TesmoDesigner::RestoreAfterDrive() {
     PendingReturn().reset();
     if (!back || !graph) return;
     driveMode = back->mode;
+    historyAfterDrive_ = std::move(back->history);
     if (terr && terr->resolution == back->resolution) {
         terr->SetHeights(0, 0, back->heights);
         if (!back->original.empty()) originalHeights = back->original;

@@ -298,7 +298,14 @@ void TesmoDesigner::FileKeys() {
     if (historyWaits_ && (!raising_ || raising_->done)) {
         raising_ = nullptr;
         historyWaits_ = false;
-        history_.Reset(CurrentDesign(false));
+        // Back from a drive the steps before it can still be undone; the design raised again
+        // is the state they end in.
+        if (historyAfterDrive_) {
+            history_ = std::move(*historyAfterDrive_);
+            historyAfterDrive_.reset();
+        } else {
+            history_.Reset(CurrentDesign(false));
+        }
     }
     if (!ControlHeld()) return;
     if (Input::GetKeyDown(Key::Z)) UndoStep();

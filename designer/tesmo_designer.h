@@ -323,6 +323,7 @@ class TesmoDesigner : public Component {
     // when it stands.
     Ref<CityFromDesign> raising_;
     bool historyWaits_ = false;
+    std::optional<DesignHistory> historyAfterDrive_;  // the history from before a drive
     // The terrain's shape at start-up (quit puts it back with originalHeights).
     DesignTerrain startTerrain_;
 };

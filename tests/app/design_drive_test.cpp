@@ -229,9 +229,11 @@ TEST_F(DesignDrive, TheWrittenSceneFilePlaysInTheExecutable) {
     EXPECT_NE(Find<CityFromDesign>(), nullptr);
 }
 
-TEST_F(DesignDrive, BackFromDrivingTheHistoryStartsAtTheDesignAndNothingIsOffered) {
+TEST_F(DesignDrive, BackFromDrivingTheEditsBeforeItUndoAndNothingIsOffered) {
     TesmoDesigner& designer = DesignGrid();
-    designer.CommitStep();  // an autosave newer than any clean quit
+    designer.CommitStep();  // the industrial block: a step, and an autosave newer than a quit
+    const std::size_t steps = designer.history().undoCount();
+    ASSERT_GE(steps, 1u);
     ASSERT_TRUE(designer.DriveDesign()) << designer.logs;
     Frames(1);
     Find<PauseMenu>()->BackToMenu();
@@ -245,7 +247,19 @@ TEST_F(DesignDrive, BackFromDrivingTheHistoryStartsAtTheDesignAndNothingIsOffere
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->restoreOffer);  // the designer was left on purpose
     EXPECT_EQ(again->history().current().nodes.size(), 16u);
-    EXPECT_EQ(again->history().undoCount(), 0u);
+    ASSERT_EQ(again->history().undoCount(), steps);
+
+    // Undoing the block's change after the drive gives the block back its first district.
+    auto middleType = [&] {
+        return dynamic_cast<const TesmoCell&>(*Find<TesmoGraph>()->cells[4])
+            .parameters.buildingType;
+    };
+    ASSERT_EQ(middleType(), 1);
+    ASSERT_TRUE(again->UndoStep()) << again->logs;
+    EXPECT_EQ(middleType(), 0);
+    EXPECT_EQ(again->history().undoCount(), steps - 1);
+    ASSERT_TRUE(again->RedoStep()) << again->logs;
+    EXPECT_EQ(middleType(), 1);
 }
 
 }  // namespace
