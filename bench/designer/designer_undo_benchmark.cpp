@@ -8,12 +8,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/designer/designer_on_terrain.h"
 #include "designer/design_files.h"
 #include "designer/tesmo_designer.h"
 #include "engine/component_api.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "roadgraph/city/register_city_components.h"
 #include "roadgraph/tesmo_graph.h"
 
 namespace {
@@ -31,23 +30,10 @@ void GridUndo(benchmark::State& state) {
         std::filesystem::temp_directory_path() / "korvel-undo-bench";
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
-        Layers::SetName(8, "Terrain");
-        Layers::SetName(9, "Cell");
-        Layers::SetName(10, "Road");
-        Layers::SetName(11, "Node");
-        RegisterCityComponents();
+        bench::PrepareDesignerLayers();
         Engine engine;
         InstallPhysics(engine);
-        SceneObject& ground = engine.scene().CreateObject("Terrain");
-        ground.SetLayer(8);
-        auto& terrain = ground.AddComponent<TerrainCollider>();
-        terrain.resolution = 129;
-        terrain.size = {size, 100, size};
-        engine.scene().CreateObject("Graph").AddComponent<TesmoGraph>();
-        auto& designer = engine.scene().CreateObject("Designer").AddComponent<TesmoDesigner>();
-        designer.terr = &terrain;
-        designer.spacing = 100;
-        designer.nodeScale = 10;
+        TesmoDesigner& designer = bench::DesignerOnTerrain(engine, size, 129);
         designer.designFolder = folder.string();
         for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
         designer.StartSequence(designer.CreateGridCity(), "CreateGridCity");

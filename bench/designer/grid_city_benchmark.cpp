@@ -11,11 +11,10 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/designer/designer_on_terrain.h"
 #include "designer/tesmo_designer.h"
 #include "engine/component_api.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "roadgraph/city/register_city_components.h"
 #include "roadgraph/city/tesmo_cell.h"
 #include "roadgraph/tesmo_graph.h"
 
@@ -37,23 +36,10 @@ bool Busy(const TesmoGraph& graph) {
 
 void GridCity2000(benchmark::State& state) {
     for (auto _ : state) {
-        Layers::SetName(8, "Terrain");
-        Layers::SetName(9, "Cell");
-        Layers::SetName(10, "Road");
-        Layers::SetName(11, "Node");
-        RegisterCityComponents();
+        bench::PrepareDesignerLayers();
         Engine engine;
         InstallPhysics(engine);
-        SceneObject& ground = engine.scene().CreateObject("Terrain");
-        ground.SetLayer(8);
-        auto& terrain = ground.AddComponent<TerrainCollider>();
-        terrain.resolution = 257;
-        terrain.size = {2000, 100, 2000};
-        engine.scene().CreateObject("Graph").AddComponent<TesmoGraph>();
-        auto& designer = engine.scene().CreateObject("Designer").AddComponent<TesmoDesigner>();
-        designer.terr = &terrain;
-        designer.spacing = 100;
-        designer.nodeScale = 10;
+        TesmoDesigner& designer = bench::DesignerOnTerrain(engine, 2000, 257);
         for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
         designer.gridFinishBudgetMs = static_cast<double>(state.range(0));
         designer.StartSequence(designer.CreateGridCity(), "CreateGridCity");
