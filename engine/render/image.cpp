@@ -60,6 +60,18 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
+namespace {
+// The decoder's RGBA pixels as an image; the decoder's buffer is freed.
+Image TakePixels(stbi_uc* pixels, int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return img;
+}
+}  // namespace
+
 Image ReadImage(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
@@ -67,12 +79,7 @@ Image ReadImage(const std::string& path) {
         Log::Error("cannot read image " + path + ": " + stbi_failure_reason());
         return {};
     }
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
-    return img;
+    return TakePixels(data, w, h);
 }
 
 Image DecodeImage(const std::string& bytes, int maxSide, std::string& error) {
@@ -94,12 +101,7 @@ Image DecodeImage(const std::string& bytes, int maxSide, std::string& error) {
         error = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
         return {};
     }
-    Image img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return img;
+    return TakePixels(pixels, w, h);
 }
 
 }  // namespace korvel
