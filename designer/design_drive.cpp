@@ -10,6 +10,7 @@
 
 #include "designer/city_export.h"
 #include "designer/design_capture.h"
+#include "designer/design_files.h"
 #include "designer/drive_scene.h"
 #include "designer/tesmo_designer.h"
 #include "engine/gui/gui.h"
@@ -18,7 +19,6 @@
 #include "engine/render/terrain_renderer.h"
 #include "engine/scene/scene_file.h"
 #include "engine/settings/durable_file.h"
-#include "engine/settings/settings_store.h"
 #include "roadgraph/city/city_circuits.h"
 #include "roadgraph/city/city_from_design.h"
 #include "roadgraph/city/tesmo_cell.h"
@@ -58,11 +58,6 @@ struct DriveReturn {
 std::optional<DriveReturn>& PendingReturn() {
     static std::optional<DriveReturn> pending;
     return pending;
-}
-
-fs::path DataFolder() {
-    const fs::path settings = SettingsStore::FilePath();
-    return settings.empty() ? fs::path() : settings.parent_path();
 }
 
 float CircuitLength(const TrafficCircuit& c) {

@@ -9,11 +9,15 @@ namespace korvel {
 
 namespace fs = std::filesystem;
 
+fs::path DataFolder() {
+    const fs::path settings = SettingsStore::FilePath();
+    return settings.empty() ? fs::path() : settings.parent_path();
+}
+
 fs::path DesignFolder(const std::string& configured) {
     if (!configured.empty()) return configured;
-    // The settings store's folder: the user's data folder, or the one a test gave it.
-    const fs::path settings = SettingsStore::FilePath();
-    return settings.empty() ? fs::path("designs") : settings.parent_path() / "designs";
+    const fs::path data = DataFolder();
+    return data.empty() ? fs::path("designs") : data / "designs";
 }
 
 namespace {

@@ -18,6 +18,10 @@ inline constexpr const char* kCleanQuitName = "clean-quit";
 // The autosave of a session that did not quit, kept aside so new edits do not replace it.
 inline constexpr const char* kRecoveredName = "recovered.city.json";
 
+// The settings store's folder: the user's data folder, or the one a test gave it; empty when
+// the store has no file.
+std::filesystem::path DataFolder();
+
 // `configured` when set, else "designs" in the settings store's folder (the user's data
 // folder, data_folder.h).
 std::filesystem::path DesignFolder(const std::string& configured);
