@@ -7,7 +7,8 @@
 #               FUZZ_CPU_SECONDS=1800 stops each at 30 CPU-minutes instead
 #   make kill-test       10,000 kills of a process saving the record (ASan build)
 #   make roadgraph-ops   10^6 random road-graph operations under ASan + UBSan
-#   make designer-ops    100,000 random designer operations (clicks, drags, GUI) under ASan + UBSan
+#   make designer-ops    10^6 random designer operations (clicks, drags, GUI) under ASan + UBSan,
+#                        split over the cores (DESIGNER_OPS, DESIGNER_PROCESSES to change)
 #   make soak   each driving scene headless for one hour of game time, figures printed
 #   make lint   check that every tracked C++ file is formatted as .clang-format says
 
@@ -16,6 +17,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CPU_SECONDS ?= 0
+DESIGNER_OPS ?= 1000000
+DESIGNER_PROCESSES ?=
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 JOBS       ?= $(shell nproc)
 # The plain build is a Release build (-O3, links fast) of everything, benchmarks and tools
@@ -63,7 +66,7 @@ roadgraph-ops: asan-build
 	@cd $(ASAN_BUILD) && KORVEL_ROAD_OPS=1000000 $(SANITIZER_ENV) ./tests/korvel_tests_roadgraph --gtest_filter='EditSequences.*'
 
 designer-ops: asan-build
-	@cd $(ASAN_BUILD) && KORVEL_DESIGNER_OPS=100000 $(SANITIZER_ENV) ./tests/korvel_tests_designer --gtest_filter='DesignerOperations.*'
+	@bash tools/designer_ops.sh $(ASAN_BUILD) $(DESIGNER_OPS) $(DESIGNER_PROCESSES)
 
 soak: build
 	@$(BUILD)/tests/korvel_soak 3600

@@ -226,7 +226,7 @@ std::string TesmoDesigner::ExportCity() {
         ShowLogs("Cannot write " + file.string());
         return {};
     }
-    Refuse("Exported to " + file.string());  // the log line and the log panel
+    Notice("Exported to " + file.string());  // the log line and the log panel
     return file.string();
 }
 

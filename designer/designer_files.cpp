@@ -100,12 +100,6 @@ void TesmoDesigner::QuitFiles() {
         Log::Warning(error);
 }
 
-void TesmoDesigner::Notice(const std::string& message) {
-    Log::Info(message);
-    logHistory_.push_back(message);
-    logRed_.push_back(false);
-}
-
 void TesmoDesigner::Autosave() {
     // The offered design is moved aside before the first autosave would replace it; a session
     // that changes nothing leaves the folder as it found it.

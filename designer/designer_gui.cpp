@@ -170,11 +170,11 @@ void TesmoDesigner::DrawStatusAndLogPanel() {
     logStyle.wordWrap = false;
     for (int i = 0; i < shown; ++i) {
         const std::size_t at = logHistory_.size() - static_cast<std::size_t>(shown - i);
-        const std::string& line = logHistory_[at];
-        logStyle.color = at < logRed_.size() && logRed_[at] ? kLogRed : kLogText;
+        const LogLine& line = logHistory_[at];
+        logStyle.color = line.red ? kLogRed : kLogText;
         gui.Label(Rect(panel.x + 8, panel.y + 4 + lineHeight * static_cast<float>(i),
                        panel.width - 16, lineHeight),
-                  line, logStyle);
+                  line.text, logStyle);
     }
 }
 

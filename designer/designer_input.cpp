@@ -193,7 +193,7 @@ void TesmoDesigner::NodeModeInput() {
         if (tag == terrainTag || tag == cellTag) {
             Ref<TesmoNode> newNode = g.NewMasterNode(hit->point, nodeScale);
             if (!newNode) {
-                Refuse("Cannot Place New Node at that position.");
+                Notice("Cannot Place New Node at that position.");
                 return;
             }
             if (!curData) {
@@ -202,7 +202,7 @@ void TesmoDesigner::NodeModeInput() {
                 return;
             }
             if (!g.ConnectNodes(*curData, *newNode, roadWidth, roadSegmentLength, flattenAmount)) {
-                Refuse("Failed Graph Test Cannot Add Connection");
+                Notice("Failed Graph Test Cannot Add Connection");
                 g.DestroyMasterNode(*newNode);
                 g.nodeCount -= 1;
                 return;
@@ -218,7 +218,7 @@ void TesmoDesigner::NodeModeInput() {
             }
             if (picked->name == curData->name) return;
             if (!g.ConnectNodes(*curData, *picked, roadWidth, roadSegmentLength, flattenAmount)) {
-                Refuse("Couldn't Make Connection In Graph");
+                Notice("Couldn't Make Connection In Graph");
                 return;
             }
             connected = true;
@@ -251,7 +251,7 @@ void TesmoDesigner::NodeModeInput() {
         if (g.MovedNode(curData, hit->point))
             CommitStep();
         else
-            Refuse("Could Not Move Node New Position Conflicts Graph");
+            Notice("Could Not Move Node New Position Conflicts Graph");
     }
 }
 

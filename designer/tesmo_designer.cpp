@@ -252,14 +252,18 @@ void TesmoDesigner::ShowLogs(const std::string& message) {
     logs = message;
     curTime = 0;
     counting = true;
-    logHistory_.push_back(message);
-    logRed_.push_back(true);
+    AddLogLine(message, true);
 }
 
-void TesmoDesigner::Refuse(const std::string& message) {
+void TesmoDesigner::Notice(const std::string& message) {
     Log::Info(message);
-    logHistory_.push_back(message);
-    logRed_.push_back(false);
+    AddLogLine(message, false);
+}
+
+void TesmoDesigner::AddLogLine(const std::string& message, bool red) {
+    if (logHistory_.size() == kLogHistoryLines) logHistory_.pop_front();
+    logHistory_.push_back({message, red});
+    ++logLinesWritten_;
 }
 
 void TesmoDesigner::Describe(Fields<TesmoDesigner>& f) {

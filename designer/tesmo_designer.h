@@ -7,6 +7,7 @@
 // belongs to the scene's TesmoGraph.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -248,8 +249,16 @@ class TesmoDesigner : public Component {
     const DesignHistory& history() const { return history_; }
     const std::string& currentFile() const { return currentFile_; }
 
-    // Lines shown in the log panel: the designer's messages and refusals, newest last.
-    const std::vector<std::string>& logHistory() const { return logHistory_; }
+    // The log panel's lines: the designer's messages and refusals, newest last. Only the
+    // newest kLogHistoryLines are kept, so a long session does not grow without limit.
+    struct LogLine {
+        std::string text;
+        bool red = false;  // the red message (ShowLogs)
+    };
+    static constexpr std::size_t kLogHistoryLines = 256;
+    const std::deque<LogLine>& logHistory() const { return logHistory_; }
+    // Every line ever written, including those no longer kept.
+    std::size_t logLinesWritten() const { return logLinesWritten_; }
 
     static void Describe(Fields<TesmoDesigner>& f);
 
@@ -261,7 +270,9 @@ class TesmoDesigner : public Component {
     void RoadModeInput();
     void CellModeInput();
     void DragControlPoint();
-    void Refuse(const std::string& message);
+    // A line in the log panel (and the log), not the red message: a refusal or a file notice.
+    void Notice(const std::string& message);
+    void AddLogLine(const std::string& message, bool red);
     void DrawQuitDialogue();
     void DrawStatusAndLogPanel();
     void UpdateHover();
@@ -280,7 +291,6 @@ class TesmoDesigner : public Component {
     // One step back (undo) or forward (redo) in the history.
     bool MoveInHistory(bool back);
     void Autosave();
-    void Notice(const std::string& message);
     // The design camera moved sideways so the middle of the network is in the middle of the view.
     void FrameDesign();
     DesignTerrain TerrainNow() const;
@@ -305,8 +315,8 @@ class TesmoDesigner : public Component {
     void RestoreAfterDrive();
     void DrawDriveButtons();
 
-    std::vector<std::string> logHistory_;
-    std::vector<bool> logRed_;  // per line: shown as the red message (ShowLogs)
+    std::deque<LogLine> logHistory_;
+    std::size_t logLinesWritten_ = 0;
     // What the mouse is over: a node object or a road object, for the hover outline.
     Ref<SceneObject> hoverNode_;
     Ref<SceneObject> hoverRoad_;

@@ -64,7 +64,7 @@ TEST_F(DesignerFiles, ASavedDesignLoadsBackWithItsCellsAndTerrain) {
     ControlKey(Key::S);
     ASSERT_FALSE(designer->currentFile().empty());
     EXPECT_EQ(std::filesystem::path(designer->currentFile()).filename(), "design-1.city.json");
-    EXPECT_EQ(designer->logHistory().back(), "Saved design-1.city.json");
+    EXPECT_EQ(designer->logHistory().back().text, "Saved design-1.city.json");
 
     designer->OpenEmptyTerrain();
     EXPECT_TRUE(graph->masterGraph.empty());

@@ -168,7 +168,7 @@ TEST_F(DesignerHistory, NothingToUndoChangesNothing) {
     ControlKey(Key::Z);
     ControlKey(Key::Y);
     EXPECT_EQ(FingerprintDifference(Now(), before), "");
-    EXPECT_EQ(designer->logHistory().back(), "Nothing to redo");
+    EXPECT_EQ(designer->logHistory().back().text, "Nothing to redo");
 }
 
 // Random edits, undos and redos against a model of the history: every undo gives the network

@@ -67,7 +67,7 @@ TEST_F(DesignerInput, ATooCloseRightClickRemovesTheNewNodeAndItsNameIsGivenAgain
     EXPECT_EQ(designer->curData->name, "V0");
     Click(1, 400, 200);
     EXPECT_EQ(graph->masterGraph.back()->name, "V1");
-    EXPECT_EQ(designer->logHistory().front(), "Failed Graph Test Cannot Add Connection");
+    EXPECT_EQ(designer->logHistory().front().text, "Failed Graph Test Cannot Add Connection");
 }
 
 TEST_F(DesignerInput, LeftClicksPickReleaseAndMoveTheCurrentNode) {

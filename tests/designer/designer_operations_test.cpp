@@ -6,9 +6,13 @@
 // network keeps its invariants (tests/roadgraph/graph_invariants.h), every block is a walk along
 // its roads, and the designer's selections point into the graph.
 //
-// Operations run: KORVEL_DESIGNER_OPS (make designer-ops runs 100,000 under the sanitizers),
-// else 3,000 for make test.
+// Operations run: KORVEL_DESIGNER_OPS, else 3,000 for make test; sequences of 400 operations
+// from seed KORVEL_DESIGNER_FIRST_SEED on (1 unless set). make designer-ops runs 10^6 under the
+// sanitizers, split over processes with seeds of their own (tools/designer_ops.sh).
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -23,9 +27,26 @@
 namespace korvel::testing {
 namespace {
 
+// Resident memory from /proc, for the long runs' progress lines; -1 where it cannot be read.
+long ResidentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long pages = 0, resident = 0;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
+}
+
 long long OperationsWanted() {
     const char* env = std::getenv("KORVEL_DESIGNER_OPS");
     return env && *env ? std::atoll(env) : 3'000;
+}
+
+// The first sequence's seed: tools/designer_ops.sh gives each of its processes its own seeds.
+std::uint64_t FirstSeed() {
+    const char* env = std::getenv("KORVEL_DESIGNER_FIRST_SEED");
+    const long long seed = env && *env ? std::atoll(env) : 1;
+    return seed > 0 ? static_cast<std::uint64_t>(seed) : 1;
 }
 
 // The designer's GUI column, as GUI points (origin top left) inside each control.
@@ -236,12 +257,14 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
     long long operations = 0;
     int mostNodes = 0, mostCells = 0;
     std::size_t emptyObjects = 0;  // scene objects with the graph cleared
-    for (std::uint64_t seed = 1; operations < wanted; ++seed) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t firstSeed = FirstSeed();
+    for (std::uint64_t seed = firstSeed; operations < wanted; ++seed) {
         random.seed(seed);
         Gui(kClearGraph);
         Frame();
         // Whatever a sequence made, clearing the graph takes it all away again.
-        if (seed == 1) emptyObjects = engine.scene().objectCount();
+        if (seed == firstSeed) emptyObjects = engine.scene().objectCount();
         ASSERT_EQ(engine.scene().objectCount(), emptyObjects)
             << "objects left over from seed " << seed - 1 << " after Clear Graph";
         for (int step = 0; step < 400 && operations < wanted; ++step, ++operations) {
@@ -249,19 +272,28 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
             Step();
             ExpectConsistent();
             if (HasFailure()) return;
-            if ((operations + 1) % 100'000 == 0) {  // a long run shows that it moves
-                std::printf("designer operations so far: %lld\n", operations + 1);
+            if ((operations + 1) % 10'000 == 0) {  // a long run shows that it moves
+                std::printf(
+                    "designer operations so far: %lld, %.1f s, resident %ld MB\n", operations + 1,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count(),
+                    ResidentMegabytes());
                 std::fflush(stdout);
             }
             mostNodes = std::max(mostNodes, graph->masterGraph.Count());
             mostCells = std::max(mostCells, graph->cells.Count());
         }
     }
-    const int refusals = static_cast<int>(designer->logHistory().size());
+    const std::size_t refusals = designer->logLinesWritten();
+    // The log panel keeps only its newest lines however long the session.
+    EXPECT_EQ(designer->logHistory().size(), std::min(refusals, TesmoDesigner::kLogHistoryLines));
     std::printf(
-        "designer operations run: %lld (%d control-point drags, %d cell changes, %d grid "
+        "designer operations run: %lld, seeds %llu-%llu (%d control-point drags, %d cell changes, "
+        "%d grid "
         "cities, most nodes %d, most cells %d)\n",
-        operations, dragged, cellChanges, grids, mostNodes, mostCells);
+        operations, static_cast<unsigned long long>(firstSeed),
+        static_cast<unsigned long long>(firstSeed + (operations + 399) / 400 - 1), dragged,
+        cellChanges, grids, mostNodes, mostCells);
     // The sequences have to have built networks with blocks and used every kind of edit.
     EXPECT_GE(mostNodes, 10);
     EXPECT_GE(mostCells, 2);
