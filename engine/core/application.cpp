@@ -11,6 +11,7 @@ struct State {
     int width = 1280, height = 720;
     int sleepTimeout = -2;  // the system's own setting
     bool fullscreen = false;
+    bool cursorLocked = false;
     std::string lastURL;
     std::function<bool(const std::string&)> opener;
 };
@@ -56,6 +57,12 @@ bool fullscreen() {
 }
 void SetFullscreen(bool on) {
     S().fullscreen = on;
+}
+bool cursorLocked() {
+    return S().cursorLocked;
+}
+void SetCursorLocked(bool on) {
+    S().cursorLocked = on;
 }
 }  // namespace Screen
 

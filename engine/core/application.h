@@ -19,6 +19,10 @@ void SetSleepTimeout(int seconds);
 // (and reports F11 switches back here). Headless runs keep the value.
 bool fullscreen();
 void SetFullscreen(bool on);
+// The cursor hidden and held in the window, the mouse reporting only its motion (looking about
+// on foot); the window backend follows on its next frame. Headless runs keep the value.
+bool cursorLocked();
+void SetCursorLocked(bool on);
 }  // namespace Screen
 
 namespace Application {

@@ -16,6 +16,8 @@ struct State {
     std::bitset<kKeys> held, down, up;
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     Vector2 mouse;
+    bool mouseSeen = false;  // a position has been given: motion can be taken from its change
+    Vector2 motion;          // this frame's
     std::map<std::string, float, std::less<>> axes;
     std::map<const void*, std::pair<std::string, float>> held_axes;
     std::vector<std::string> taps;
@@ -40,6 +42,7 @@ void BeginFrame(const std::vector<InputEvent>& events) {
     s.mouseUp = {};
     s.taps.clear();
     s.wheel = 0;
+    s.motion = {};
     for (auto& [id, touch] : s.touches) touch.second = false;
     for (const InputEvent& e : events) {
         int k = static_cast<int>(e.key);
@@ -56,19 +59,27 @@ void BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::MouseDown:
                 s.mouse = e.position;
+                s.mouseSeen = true;
                 if (!ValidButton(e.button)) break;
                 if (!s.mouseHeld[e.button]) s.mouseDown[e.button] = true;
                 s.mouseHeld[e.button] = true;
                 break;
             case InputEvent::Type::MouseUp:
                 s.mouse = e.position;
+                s.mouseSeen = true;
                 if (!ValidButton(e.button)) break;
                 if (s.mouseHeld[e.button]) s.mouseUp[e.button] = true;
                 s.mouseHeld[e.button] = false;
                 break;
-            case InputEvent::Type::MouseMove:
+            case InputEvent::Type::MouseMove: {
+                const Vector2 moved = e.motion.x != 0 || e.motion.y != 0 ? e.motion
+                                      : s.mouseSeen                      ? e.position - s.mouse
+                                                                         : Vector2{};
+                if (std::isfinite(moved.x) && std::isfinite(moved.y)) s.motion = s.motion + moved;
                 s.mouse = e.position;
+                s.mouseSeen = true;
                 break;
+            }
             case InputEvent::Type::Tap:
                 s.taps.push_back(e.widget);
                 break;
@@ -120,6 +131,9 @@ bool GetMouseButtonUp(int b) {
 }
 Vector2 mousePosition() {
     return S().mouse;
+}
+Vector2 mouseMotion() {
+    return S().motion;
 }
 float mouseWheel() {
     return S().wheel;

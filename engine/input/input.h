@@ -29,8 +29,12 @@ struct InputEvent {
     };
     Type type = Type::KeyDown;
     Key key = Key::A;
-    int button = 0;       // mouse: 0 left, 1 right, 2 middle
-    Vector2 position;     // mouse or touch, pixels from the bottom left
+    int button = 0;    // mouse: 0 left, 1 right, 2 middle
+    Vector2 position;  // mouse or touch, pixels from the bottom left
+    // MouseMove: pixels moved (x right, y up) as the device reports them, which goes on at the
+    // window's edge and with the cursor held (Screen::SetCursorLocked). Zero: taken from the
+    // change of position (scripted input).
+    Vector2 motion;
     long long touch = 0;  // Touch*: the finger, as the device numbers it
     std::string widget;   // Tap: the path of the tapped widget object
     std::string axis;     // Axis: "Horizontal", "Vertical" (gamepad, tilt, on-screen)
@@ -50,6 +54,8 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector2 mousePosition();
+// How far the mouse moved in this frame, in pixels (x right, y up).
+Vector2 mouseMotion();
 // Mouse-wheel steps turned in this frame (positive away from the user).
 float mouseWheel();
 // "Horizontal" (left -1 .. right 1) and "Vertical" (back -1 .. forward 1): arrows and WASD,

@@ -121,6 +121,14 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::SetCursorLocked(bool on) {
+    // Tried once per change: a refusal (no relative mode under this driver) leaves the cursor
+    // free, and is not asked again every frame.
+    cursorLocked_ = on;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::Warning(std::string("cannot hold the cursor: ") + SDL_GetError());
+}
+
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;

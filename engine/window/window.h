@@ -48,6 +48,9 @@ class Window {
 
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // SDL's relative mouse mode: the cursor hidden and held, motion reported without end.
+    void SetCursorLocked(bool on);
+    bool cursorLocked() const { return cursorLocked_; }
     // False when the driver refuses the swap interval.
     bool SetVsync(bool on);
     bool vsync() const { return vsync_; }
@@ -72,6 +75,7 @@ class Window {
     void* context_ = nullptr;
     GlDialect dialect_ = GlDialect::Core33;
     bool fullscreen_ = false;
+    bool cursorLocked_ = false;
     bool vsync_ = false;
     std::function<void(const SDL_Event&)> rawHook_;
     std::map<int, _SDL_GameController*> controllers_;  // by instance id

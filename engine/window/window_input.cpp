@@ -49,6 +49,7 @@ std::optional<InputEvent> ToInputEvent(const WindowEvent& e, int windowHeight) {
         case WindowEventType::MouseMove:
             out.type = InputEvent::Type::MouseMove;
             out.position = Flipped(e.position, windowHeight);
+            out.motion = {e.motion.x, -e.motion.y};  // the window's y grows downwards
             return out;
         case WindowEventType::MouseWheel:
             out.type = InputEvent::Type::Wheel;

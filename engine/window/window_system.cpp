@@ -17,6 +17,8 @@ void WindowSystem::CollectInput(std::vector<InputEvent>& events) {
         window_->SetScreenSaver(sleepTimeout_ != Screen::kNeverSleep);
     }
     if (Screen::fullscreen() != window_->fullscreen()) window_->SetFullscreen(Screen::fullscreen());
+    if (Screen::cursorLocked() != window_->cursorLocked())
+        window_->SetCursorLocked(Screen::cursorLocked());
     std::vector<WindowEvent> raw;
     window_->PollEvents(raw);
     const int height = window_->height();

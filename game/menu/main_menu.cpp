@@ -72,7 +72,7 @@ constexpr std::array kControlLines{
     "  brakes; Y camera, X reset, Start pause. Plug it in at any time.",
     "Touch: the on-screen pedals with the arrows, the steering wheel",
     "  (drag it round) or tilting the phone; choose under Settings.",
-    "Station: W A S D or arrows walk, the mouse looks, E uses things.",
+    "Station: W A S D walk, the mouse looks, E uses, Escape pauses.",
     "Designer: W A S D pan, Q E rotate, the wheel sets the height.",
 };
 

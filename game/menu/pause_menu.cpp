@@ -7,8 +7,9 @@
 namespace korvel {
 
 namespace {
-bool GameRunning() {
-    return KorvelGame::Instance && KorvelGame::Instance->isStart;
+// A driving game pauses only while it is played; a scene without one (the station) always.
+bool MayPause() {
+    return !KorvelGame::Instance || KorvelGame::Instance->isStart;
 }
 }  // namespace
 
@@ -18,7 +19,7 @@ void PauseMenu::EveryFrame() {
     if (!pressed) return;
     if (paused)
         Resume();
-    else if (GameRunning())
+    else if (MayPause())
         Pause();
 }
 

@@ -1,6 +1,7 @@
 // Escape (or a gamepad's Start) pauses a running game: time stands still and a panel offers
-// "Resume", "Restart" and "Menu". Escape again resumes. Only while a game is being played:
-// the selection and end screens have their own buttons.
+// "Resume", "Restart" and "Menu". Escape again resumes. In a driving scene only while the game
+// is being played (the selection and end screens have their own buttons); in a scene without a
+// game, such as the station, at any time.
 #pragma once
 
 #include <string>

@@ -38,14 +38,9 @@ std::optional<RayHit> FirstPersonWalker::CastSolid(Vector3 origin, Vector3 direc
 }
 
 void FirstPersonWalker::Look(float dt) {
-    const Vector2 mouse = Input::mousePosition();
-    if (haveMouse_) {
-        yaw += (mouse.x - lastMouse_.x) * mouseLook;
-        pitch -= (mouse.y - lastMouse_.y) * mouseLook;  // screen y grows upwards
-    } else if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) {
-        haveMouse_ = true;  // the first position only sets where the mouse starts
-    }
-    lastMouse_ = mouse;
+    const Vector2 mouse = Input::mouseMotion();
+    yaw += mouse.x * mouseLook;
+    pitch -= mouse.y * mouseLook;  // screen y grows upwards
     yaw += Input::GetAxis("LookX") * stickLook * dt;
     pitch -= Input::GetAxis("LookY") * stickLook * dt;
     yaw = std::fmod(yaw, 360.0f);
@@ -112,6 +107,7 @@ Vector3 FirstPersonWalker::Fall(Vector3 feet, float dt) {
 
 void FirstPersonWalker::EveryFrame() {
     const float dt = Time::frameTime();
+    Screen::SetCursorLocked(Time::timeScale() > 0);
     if (!(dt > 0)) return;
     Look(dt);
     Vector3 input{Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")};
@@ -122,6 +118,14 @@ void FirstPersonWalker::EveryFrame() {
     feet = PushOut(MoveAcross(feet, move));
     feet = Fall(feet, dt);
     placement().SetPosition(feet);
+}
+
+void FirstPersonWalker::OnDisabled() {
+    Screen::SetCursorLocked(false);
+}
+
+void FirstPersonWalker::OnDestroy() {
+    Screen::SetCursorLocked(false);
 }
 
 void FirstPersonWalker::Describe(Fields<FirstPersonWalker>& f) {

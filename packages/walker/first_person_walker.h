@@ -4,7 +4,9 @@
 // `stepHeight`. The object's origin is at the feet; its capsule collider (and a kinematic rigid
 // body, so trigger volumes notice it) is the scene's to add. Walls and floors are found by ray
 // casts against solid colliders; triggers and the walker's own colliders are looked through.
-// `head` (the camera) turns up and down, the walker itself about the vertical.
+// `head` (the camera) turns up and down, the walker itself about the vertical. While it walks
+// (enabled, time running) the cursor is held in the window, so the mouse turns it without end;
+// a pause lets the cursor go for the pause screen's buttons.
 #pragma once
 
 #include <optional>
@@ -33,6 +35,8 @@ class FirstPersonWalker : public Component {
 
     void BeforeFirstFrame() override;
     void EveryFrame() override;
+    void OnDisabled() override;
+    void OnDestroy() override;
     static void Describe(Fields<FirstPersonWalker>& f);
 
     // The nearest solid collider along a ray, looking through triggers and the walker itself.
@@ -43,9 +47,6 @@ class FirstPersonWalker : public Component {
     Vector3 MoveAcross(Vector3 feet, Vector3 move) const;
     Vector3 PushOut(Vector3 feet) const;
     Vector3 Fall(Vector3 feet, float dt);
-
-    Vector2 lastMouse_;
-    bool haveMouse_ = false;
 };
 
 void RegisterWalkerComponents();

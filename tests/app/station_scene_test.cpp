@@ -83,6 +83,18 @@ TEST(StationScene, StayingOnThePlatformLetsTheTrainGoAndReset) {
 // Turning round in the ticket hall with the right stick, stepping over to the vending machine
 // and pressing E twice: two cans under the machine, and the service door (more than 3 m away)
 // stays shut.
+// Escape pauses the station (time stands still, the cursor is let go) and "Menu" on the pause
+// panel goes back to the menu.
+TEST(StationScene, EscapePausesAndMenuGoesBackToTheMenu) {
+    const TempFolder folder;
+    KorvelRun paused = Play(68, "pause_to_menu", folder);
+    ASSERT_EQ(paused.exitStatus, 0) << paused.errorOutput;
+    EXPECT_TRUE(Fields(paused.dump, "Pause", "PauseMenu")["paused"]);
+    KorvelRun left = Play(90, "pause_to_menu", folder);
+    ASSERT_EQ(left.exitStatus, 0) << left.errorOutput;
+    EXPECT_EQ(left.dump["scene"], "menu");
+}
+
 TEST(StationScene, TwoPressesAtTheVendingMachineGiveTwoCans) {
     const TempFolder folder;
     KorvelRun run = Play(240, "buy_a_soda", folder);

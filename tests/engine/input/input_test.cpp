@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -93,6 +94,29 @@ InputEvent Touch(InputEvent::Type type, long long finger, Vector2 at) {
 
 // The mouse and every finger down count as pointers, each with where it is and whether it went
 // down in this frame.
+TEST_F(InputFrames, MouseMotionIsTheDevicesOrTheChangeOfPosition) {
+    auto move = [](Vector2 at, Vector2 motion = {}) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseMove;
+        e.position = at;
+        e.motion = motion;
+        return e;
+    };
+    Input::BeginFrame({move({100, 100})});  // where the mouse starts: no motion yet
+    EXPECT_EQ(Input::mouseMotion(), Vector2(0, 0));
+    Input::BeginFrame({move({110, 95}), move({130, 95})});  // scripted: summed over the frame
+    EXPECT_EQ(Input::mouseMotion(), Vector2(30, -5));
+    // At the window's edge (or with the cursor held) the position stands still and the
+    // device's own motion goes on.
+    Input::BeginFrame({move({1279, 95}, {40, 0}), move({1279, 95}, {25, 2})});
+    EXPECT_EQ(Input::mouseMotion(), Vector2(65, 2));
+    const float nan = std::nanf("");
+    Input::BeginFrame({move({1279, 95}, {nan, 1})});
+    EXPECT_EQ(Input::mouseMotion(), Vector2(0, 0));
+    Input::BeginFrame({});
+    EXPECT_EQ(Input::mouseMotion(), Vector2(0, 0));
+}
+
 TEST_F(InputFrames, FingersAreHeldPointersBesideTheMouse) {
     using T = InputEvent::Type;
     Input::BeginFrame({Touch(T::TouchDown, 3, {10, 20}), Touch(T::TouchDown, 7, {500, 40})});

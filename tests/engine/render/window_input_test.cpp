@@ -42,7 +42,9 @@ TEST(WindowInput, MouseMovesToTheBottomLeftOrigin) {
     EXPECT_FALSE(ToInputEvent(click, 720));
     WindowEvent move = Event(WindowEventType::MouseMove);
     move.position = {5, 720};
+    move.motion = {3, 4};  // right and down in the window: right and down, y up, in the game
     EXPECT_EQ(ToInputEvent(move, 720)->position, Vector2(5, 0));
+    EXPECT_EQ(ToInputEvent(move, 720)->motion, Vector2(3, -4));
     EXPECT_EQ(ToInputEvent(Event(WindowEventType::Quit), 720)->type, InputEvent::Type::Quit);
 }
 

@@ -132,6 +132,26 @@ TEST_F(Walker, TheMouseTurnsItAndTiltsTheHeadWithinLimits) {
     EXPECT_GT(Feet().x, 1);
 }
 
+TEST_F(Walker, TheHeldCursorTurnsItWithoutEndAndAPauseLetsItGo) {
+    Frames(1);
+    EXPECT_TRUE(Screen::cursorLocked());
+    InputEvent move;
+    move.type = InputEvent::Type::MouseMove;
+    move.position = {1279, 360};  // the window's edge: only the device's motion changes
+    move.motion = {100, 0};
+    for (int i = 0; i < 3; ++i) Frames(1, {move});
+    EXPECT_NEAR(walker->yaw, 300 * walker->mouseLook, 1e-3);
+    Time::SetTimeScale(0);  // paused: the cursor is free for the pause screen's buttons
+    Frames(1);
+    EXPECT_FALSE(Screen::cursorLocked());
+    Time::SetTimeScale(1);
+    Frames(1);
+    EXPECT_TRUE(Screen::cursorLocked());
+    scene.Destroy(*player);
+    Frames(1);
+    EXPECT_FALSE(Screen::cursorLocked());
+}
+
 TEST_F(Walker, TheGamepadSticksWalkAndLook) {
     InputEvent stick;
     stick.type = InputEvent::Type::Axis;
