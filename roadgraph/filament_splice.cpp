@@ -162,9 +162,11 @@ void SpliceFilaments(const RoadNetwork& network, const CheckedAdjacency& adjacen
                     TesmoUtils::AngleDir(d2, d3, Vector3::Up()) != -1)
                     continue;
                 WalkBranch(network, adjacency, p, l, m, w);
-                const std::size_t where = j == last ? 0 : j + 1;
-                cycle.insert(cycle.begin() + where, w.begin(), w.end());
-                planar.insert(planar.begin() + where, w.size(), 0);
+                // Right after p, also when p is the last node (the walk closes the cycle
+                // back to its first): p keeps its place, so the next branch at p is measured
+                // at p, and the branch's own nodes are visited after it.
+                cycle.insert(cycle.begin() + j + 1, w.begin(), w.end());
+                planar.insert(planar.begin() + j + 1, w.size(), 0);
                 skipped = index.Remove(k);
             }
         }

@@ -54,11 +54,8 @@ void LayNetwork(const CityDesign& design) {
         points.back() = road->dstNode->position;
         road->ReplotRoad(std::move(points));
     }
-    // Blocks are walks along the roads; with dead ends the extraction is known to step off
-    // them (tests/fuzz/findings), so only networks without dead ends are checked.
+    // Blocks are walks along the roads, dead-end branches spliced in included.
     const List<NodeCycle> cycles = graph.FindCycles();
-    for (const Ref<TesmoNode>& n : graph.masterGraph)
-        if (n->adjacentNodes.size() == 1) return;
     for (const NodeCycle& cycle : cycles)
         for (std::size_t i = 0; i < cycle.size(); ++i)
             if (!TesmoNode::Duplicate(cycle[(i + 1) % cycle.size()]->name, cycle[i]->adjacentNodes))

@@ -111,15 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "planar graph: the cycles differ from the literal algorithm's\n");
         __builtin_trap();
     }
-    // Every cycle is a walk along the roads where the graph is planar and has no dead ends.
-    // With dead ends, the splicing of their branches is known to step off the roads
-    // (tests/fuzz/findings, tests/roadgraph/cycle_extraction_findings_test.cpp); on crossing
-    // roads, which the road graph never lays, the walks are not checked either. Set
+    // Every cycle is a walk along the roads where the graph is planar, dead-end branches
+    // spliced in included (tests/roadgraph/cycle_extraction_findings_test.cpp); on crossing
+    // roads, which the road graph never lays, the walks are not checked. Set
     // KORVEL_FUZZ_ALL_WALKS to check every graph.
     static const bool all = std::getenv("KORVEL_FUZZ_ALL_WALKS") != nullptr;
-    bool deadEnd = false;
-    for (const NetworkNode& n : network.nodes) deadEnd = deadEnd || n.adjacentNodes.size() == 1;
-    const bool walks = all || (planar && !deadEnd);
+    const bool walks = all || planar;
     for (std::size_t i = 0; i < cycles.Count(); ++i)
         for (int n : cycles[i])
             if (n < 0 || n >= nodes) __builtin_trap();

@@ -1,7 +1,10 @@
 // A word-for-word transcription of the block cycle extraction as the road graph's
 // documentation describes it, with its node copies, name look-ups and cycle-edge test that
-// rebuilds every edge: slow, but plainly the described procedure. The tests compare the
-// library's extraction with it on networks where it finds every block.
+// rebuilds every edge: slow, but plainly the described procedure, with one mend the library
+// makes too: a branch spliced in at the cycle's last node goes after it, at the end, where the
+// description puts it at the front; that moved the node along under the walk, so the next
+// branch at it was measured and inserted at whichever node had taken its place, off the roads.
+// The tests compare the library's extraction with it on networks where it finds every block.
 #pragma once
 
 #include <algorithm>
@@ -131,8 +134,7 @@ class Extraction {
                         }
                     }
                     W.push_back(L);
-                    const std::size_t at = j == cycle.size() - 1 ? 0 : j + 1;
-                    cycle.insert(cycle.begin() + at, W.begin(), W.end());
+                    cycle.insert(cycle.begin() + j + 1, W.begin(), W.end());
                     filaments.erase(filaments.begin() + k);
                 }
             }
