@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/app/headless_game.h"
+#include "world/traffic_bot.h"
 
 using namespace korvel;
 
@@ -38,10 +39,19 @@ struct Figures {
     float farthest = 0;
     int errors = 0;
     int restarts = 0;
+    int botResets = 0;  // times a bot was put back on its route (off it, turned over, stuck)
+    int bots = 0;       // bots alive at the end
     std::string firstError;
 };
 
 constexpr long long kRestartFrames = 90 * 60;  // 90 s of game time at 60 frames a second
+
+int BotResets() {
+    int resets = 0;
+    for (const Ref<TrafficBot>& bot : TrafficBot::Live())
+        if (bot) resets += bot->resets;
+    return resets;
+}
 
 Figures Soak(const std::string& name, double seconds) {
     constexpr float dt = 1.0f / 60.0f;
@@ -65,6 +75,7 @@ Figures Soak(const std::string& name, double seconds) {
         // A game ends within a few minutes; the player then plays again: the scene is loaded
         // anew every kRestartFrames, so loads and unloads are soaked too.
         if (frame > 0 && frame % kRestartFrames == 0) {
+            f.botResets += BotResets();
             if (auto error = game.Load(name)) {
                 std::printf("  %s: reload: %s\n", name.c_str(), error->c_str());
                 f.errors = 1;
@@ -82,6 +93,8 @@ Figures Soak(const std::string& name, double seconds) {
         if (frame == warmUp) f.rssWarm = ResidentKiB();
     }
     f.rssEnd = ResidentKiB();
+    f.botResets += BotResets();
+    f.bots = static_cast<int>(TrafficBot::Live().size());
     f.frameMsEarly =
         std::chrono::duration<double, std::milli>(early).count() / static_cast<double>(sample);
     f.frameMsLate =
@@ -115,15 +128,16 @@ int main(int argc, char** argv) {
         scenes = {"drive_items", "drive_fuel", "drive_checkpoints", "circuit", "world"};
     Log::SetConsoleEnabled(false);
     int failed = 0;
-    std::printf("%-18s %7s %8s %9s %7s %9s %9s %9s %6s\n", "scene", "game-s", "restarts",
-                "rss-warm", "growth", "frame-ms", "late-ms", "farthest", "errors");
+    std::printf("%-18s %7s %8s %9s %7s %9s %9s %9s %6s %5s %11s\n", "scene", "game-s", "restarts",
+                "rss-warm", "growth", "frame-ms", "late-ms", "farthest", "errors", "bots",
+                "bot-resets");
     for (const std::string& scene : scenes) {
         const Figures f = Soak(scene, seconds);
         const double growth =
             f.rssWarm > 0 ? 100.0 * static_cast<double>(f.rssEnd - f.rssWarm) / f.rssWarm : 0;
-        std::printf("%-18s %7.0f %8d %7ldKi %6.1f%% %9.3f %9.3f %9.0f %6d\n", scene.c_str(),
-                    seconds, f.restarts, f.rssWarm, growth, f.frameMsEarly, f.frameMsLate,
-                    f.farthest, f.errors);
+        std::printf("%-18s %7.0f %8d %7ldKi %6.1f%% %9.3f %9.3f %9.0f %6d %5d %11d\n",
+                    scene.c_str(), seconds, f.restarts, f.rssWarm, growth, f.frameMsEarly,
+                    f.frameMsLate, f.farthest, f.errors, f.bots, f.botResets);
         if (!f.firstError.empty()) std::printf("  first error: %s\n", f.firstError.c_str());
         bool ok = f.frames > 0 && f.badPlacements == 0;
         // Growth beyond 5 % fails, unless it is under 1 MiB (allocator slack after a reload
