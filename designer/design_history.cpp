@@ -2,20 +2,24 @@
 
 namespace korvel {
 
-DesignHistory::State DesignHistory::Make(CityDesign design) {
+DesignHistory::State DesignHistory::Make(CityDesign design, std::vector<float> heights,
+                                         const Heights& last) {
     std::string text = WriteCityDesign(design).dump();
-    return {std::move(design), std::move(text)};
+    Heights shared = last && *last == heights
+                         ? last
+                         : std::make_shared<const std::vector<float>>(std::move(heights));
+    return {std::move(design), std::move(text), std::move(shared)};
 }
 
-void DesignHistory::Reset(CityDesign state) {
-    current_ = Make(std::move(state));
+void DesignHistory::Reset(CityDesign state, std::vector<float> heights) {
+    current_ = Make(std::move(state), std::move(heights), nullptr);
     undo_.clear();
     redo_.clear();
 }
 
-bool DesignHistory::Record(CityDesign state) {
-    State next = Make(std::move(state));
-    if (next.text == current_.text) return false;
+bool DesignHistory::Record(CityDesign state, std::vector<float> heights) {
+    State next = Make(std::move(state), std::move(heights), current_.heights);
+    if (next.text == current_.text && next.heights == current_.heights) return false;
     undo_.push_back(std::move(current_));
     if (undo_.size() > kMaxSteps) undo_.erase(undo_.begin());
     current_ = std::move(next);

@@ -2,6 +2,7 @@
 // and written to the rolling autosave; designs saved to and loaded from the design folder,
 // the shipped city and the empty terrain opened; the file list and the restore offer in the
 // GUI.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -71,6 +72,27 @@ DesignTerrain TesmoDesigner::TerrainNow() const {
     return t;
 }
 
+namespace {
+std::size_t SampleCount(const TerrainCollider& t) {
+    const std::size_t r = static_cast<std::size_t>(std::max(t.resolution, 0));
+    return r * r;
+}
+}  // namespace
+
+std::vector<float> TesmoDesigner::TerrainHeights() const {
+    if (!terr) return {};
+    std::vector<float> h(terr->heights.begin(), terr->heights.end());
+    h.resize(SampleCount(*terr), 0.0f);  // a short list reads as 0 beyond its end
+    return h;
+}
+
+void TesmoDesigner::RestoreTerrainHeights(const std::vector<float>& heights) {
+    if (!terr || heights.size() != SampleCount(*terr) || heights == TerrainHeights()) return;
+    terr->heights = List<float>(heights.begin(), heights.end());
+    // Written once more through SetHeights, so the body and the renderer take the new map.
+    terr->SetHeights(0, 0, terr->GetHeights(0, 0, terr->resolution, terr->resolution));
+}
+
 CityDesign TesmoDesigner::CurrentDesign(bool withTerrain) const {
     CityDesign d = graph ? DesignFromGraph(*graph) : CityDesign{};
     d.name = currentFile_.empty() ? "Design" : fs::path(currentFile_).stem().stem().string();
@@ -80,7 +102,7 @@ CityDesign TesmoDesigner::CurrentDesign(bool withTerrain) const {
 
 void TesmoDesigner::StartFiles() {
     startTerrain_ = TerrainNow();
-    history_.Reset(CurrentDesign(false));
+    history_.Reset(CurrentDesign(false), TerrainHeights());
     const fs::path folder = DesignFolder(designFolder);
     raising_ = object().scene().FindComponentOfType<CityFromDesign>();
     historyWaits_ = raising_ && !raising_->done;
@@ -116,7 +138,7 @@ void TesmoDesigner::Autosave() {
 
 void TesmoDesigner::CommitStep() {
     if (!graph || gridRunning_ || historyWaits_) return;
-    if (history_.Record(CurrentDesign(false))) Autosave();
+    if (history_.Record(CurrentDesign(false), TerrainHeights())) Autosave();
 }
 
 void TesmoDesigner::FrameDesign() {
@@ -185,6 +207,7 @@ bool TesmoDesigner::UndoStep() {
     if (gridRunning_) {
         std::string error;
         const CityDesign before = history_.current();
+        RestoreTerrainHeights(history_.currentHeights());
         if (ApplyDesign(before, error)) return true;
         ShowLogs("Cannot undo: " + error);
         return false;
@@ -203,8 +226,12 @@ bool TesmoDesigner::MoveInHistory(bool back) {
         return false;
     }
     std::string error;
+    // The terrain first, so that the design is raised on the ground it was made on.
+    const std::vector<float> heightsBefore = TerrainHeights();
+    RestoreTerrainHeights(history_.currentHeights());
     if (ApplyDesign(*state, error)) return true;
     // The step stays where it was.
+    RestoreTerrainHeights(heightsBefore);
     if (back)
         history_.Redo();
     else
@@ -250,7 +277,7 @@ bool TesmoDesigner::LoadChecked(const CityDesignResult& read, const std::string&
         ShowLogs("Cannot load " + name + ": " + error);
         return false;
     }
-    history_.Reset(CurrentDesign(false));
+    history_.Reset(CurrentDesign(false), TerrainHeights());
     Autosave();
     FrameDesign();
     Notice("Loaded " + fs::path(file).filename().string());
@@ -277,7 +304,7 @@ void TesmoDesigner::OpenEmptyTerrain() {
     std::string error;
     if (!ApplyDesign(empty, error)) ShowLogs(error);
     currentFile_.clear();
-    history_.Reset(CurrentDesign(false));
+    history_.Reset(CurrentDesign(false), TerrainHeights());
     Autosave();
 }
 
@@ -298,7 +325,7 @@ void TesmoDesigner::FileKeys() {
             history_ = std::move(*historyAfterDrive_);
             historyAfterDrive_.reset();
         } else {
-            history_.Reset(CurrentDesign(false));
+            history_.Reset(CurrentDesign(false), TerrainHeights());
         }
     }
     if (!ControlHeld()) return;

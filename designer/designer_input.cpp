@@ -103,9 +103,10 @@ void TesmoDesigner::EveryFrame() {
     if (Input::GetKeyDown(Key::R)) ResetCar();
     FileKeys();
     if (Input::GetKeyDown(Key::F5)) DriveDesign();
-    if (updateTerrain) {
+    if (updateTerrain) {  // "Fit Terrain": a step of its own, undone as any other
         UpdateTerrainToAllPaths();
         updateTerrain = false;
+        CommitStep();
     }
     UpdateHover();
     if (activeGUI) return;

@@ -294,6 +294,10 @@ class TesmoDesigner : public Component {
     // The design camera moved sideways so the middle of the network is in the middle of the view.
     void FrameDesign();
     DesignTerrain TerrainNow() const;
+    // The terrain's heights as they stand, for the history; and a state's heights put back
+    // (nothing happens when they are the terrain's already or do not fit its resolution).
+    std::vector<float> TerrainHeights() const;
+    void RestoreTerrainHeights(const std::vector<float>& heights);
     // Start-up: the history's first state and the restore offer; quit: the last autosave.
     void StartFiles();
     void QuitFiles();

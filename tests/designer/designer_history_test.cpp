@@ -2,6 +2,7 @@
 // the network exactly as it was before (node names, neighbour order, roads' control points,
 // cells and their parameters) and Control+Y brings back, alone and in random sequences of
 // edits, undos and redos.
+#include <cmath>
 #include <random>
 
 #include "engine/gui/headless_gui.h"
@@ -161,6 +162,34 @@ TEST_F(DesignerHistory, UndoWhileTheGridCityIsLaidStopsItAndGoesBackToBeforeIt) 
     Frames(5);
     EXPECT_TRUE(graph->masterGraph.empty());
     EXPECT_EQ(designer->history().undoCount(), 2u);
+}
+
+TEST_F(DesignerHistory, FittingTheTerrainIsOneStepAndUndoPutsTheHillsBack) {
+    std::vector<std::vector<float>> hills(65, std::vector<float>(65));
+    for (int r = 0; r < 65; ++r)
+        for (int c = 0; c < 65; ++c)
+            hills[r][c] = 0.3f + 0.2f * std::sin(0.3f * c) * std::cos(0.2f * r);
+    terrain->SetHeights(0, 0, hills);
+    Frames(2);
+    Block();
+    auto heights = [&] {
+        return std::vector<float>(terrain->heights.begin(), terrain->heights.end());
+    };
+    const std::vector<float> before = heights();
+    const std::string network = Now();
+    const std::size_t steps = designer->history().undoCount();
+    Frame({Mouse(InputEvent::Type::MouseMove, -1, GuiPoint(60, 415))});
+    ClickScreen(0, GuiPoint(60, 415));  // "Fit Terrain"
+    Frame();
+    const std::vector<float> fitted = heights();
+    ASSERT_NE(fitted, before) << "fitting changed no height";
+    EXPECT_EQ(designer->history().undoCount(), steps + 1);
+    ControlKey(Key::Z);
+    EXPECT_EQ(heights(), before);
+    EXPECT_EQ(FingerprintDifference(Now(), network), "");
+    ControlKey(Key::Y);
+    EXPECT_EQ(heights(), fitted);
+    EXPECT_EQ(FingerprintDifference(Now(), network), "");
 }
 
 TEST_F(DesignerHistory, NothingToUndoChangesNothing) {
