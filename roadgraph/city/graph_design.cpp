@@ -192,7 +192,8 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
         node.adjacentNodes = std::move(ordered);
         g.NodeChanged(node);
     }
-    if (g.masterGraph.Count() < 3) return true;
+    // Searched also when the network is too small for a block: the blocks of the network the
+    // graph held before must not stay behind in its list.
     const List<NodeCycle>& cycles = g.FindCycles();
     if (cycles.empty()) return true;
     // Cell entries name the design's nodes, which differ from the graph's only where a design

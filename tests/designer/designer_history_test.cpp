@@ -192,6 +192,21 @@ TEST_F(DesignerHistory, FittingTheTerrainIsOneStepAndUndoPutsTheHillsBack) {
     EXPECT_EQ(FingerprintDifference(Now(), network), "");
 }
 
+TEST_F(DesignerHistory, RedoingAClearLeavesNoBlockBehind) {
+    Block();
+    ASSERT_EQ(graph->cycles.Count(), 1);
+    Frame({Mouse(InputEvent::Type::MouseMove, -1, GuiPoint(60, 225))});
+    ClickScreen(0, GuiPoint(60, 225));  // "Clear Graph"
+    ASSERT_TRUE(graph->masterGraph.empty());
+    ControlKey(Key::Z);
+    EXPECT_EQ(graph->cycles.Count(), 1);
+    // The cleared network is too small for blocks: the block before must not stay listed.
+    ControlKey(Key::Y);
+    EXPECT_TRUE(graph->masterGraph.empty());
+    EXPECT_TRUE(graph->cycles.empty());
+    EXPECT_TRUE(graph->cells.empty());
+}
+
 TEST_F(DesignerHistory, NothingToUndoChangesNothing) {
     const std::string before = Now();
     ControlKey(Key::Z);

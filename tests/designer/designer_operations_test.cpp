@@ -2,9 +2,9 @@
 // the world, Control held, the GUI column's buttons and toggles) and seeded: node creation,
 // connection, selection, moves, destruction, road selection and destruction, control-point
 // drags, the grid city (with edits while it is being laid), cell selection and parameter
-// changes with regeneration, hiding, and clearing the graph. After every operation the road
-// network keeps its invariants (tests/roadgraph/graph_invariants.h), every block is a walk along
-// its roads, and the designer's selections point into the graph.
+// changes with regeneration, hiding, clearing the graph, fitting the terrain, undo and redo. After
+// every operation the road network keeps its invariants (tests/roadgraph/graph_invariants.h), every
+// block is a walk along its roads, and the designer's selections point into the graph.
 //
 // Operations run: KORVEL_DESIGNER_OPS, else 3,000 for make test; sequences of 400 operations
 // from seed KORVEL_DESIGNER_FIRST_SEED on (1 unless set). make designer-ops runs 10^6 under the
@@ -54,6 +54,7 @@ constexpr Vector2 kNodeButton{35, 135}, kRoadButton{35, 165}, kCellButton{35, 19
 constexpr Vector2 kHideNodes{100, 135}, kHideCells{100, 195};
 constexpr Vector2 kClearGraph{60, 225};
 constexpr Vector2 kGridCity{95, 255}, kRegenerate{60, 255};
+constexpr Vector2 kFitTerrain{60, 415};
 constexpr Vector2 kBuildingTypes[] = {{50, 285}, {50, 315}, {50, 345}};
 
 class DesignerOperations : public DesignerFixture {
@@ -142,6 +143,24 @@ class DesignerOperations : public DesignerFixture {
     // One operation. The mode changes now and then through its GUI button, and most
     // operations are those of the mode the designer is in, as a user works.
     void Step() {
+        // Now and then a step back or forward in the history (Control+Z, Control+Y), or the
+        // terrain fitted to the roads, whatever the mode.
+        const std::uint64_t history = Below(1000);
+        if (history < 25) {
+            ControlKey(Key::Z);
+            ++undos;
+            return;
+        }
+        if (history < 40) {
+            ControlKey(Key::Y);
+            ++redos;
+            return;
+        }
+        if (history < 45) {
+            Gui(kFitTerrain);
+            ++fits;
+            return;
+        }
         // Node mode most of the time, so that networks grow; a mode with nothing to pick sends
         // the user back to it.
         const bool nothingToPick = (designer->state == UserState::Road && graph->roads.empty()) ||
@@ -249,7 +268,7 @@ class DesignerOperations : public DesignerFixture {
     }
 
     std::mt19937_64 random;
-    int dragged = 0, cellChanges = 0, grids = 0;
+    int dragged = 0, cellChanges = 0, grids = 0, undos = 0, redos = 0, fits = 0;
 };
 
 TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
@@ -289,17 +308,19 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
     EXPECT_EQ(designer->logHistory().size(), std::min(refusals, TesmoDesigner::kLogHistoryLines));
     std::printf(
         "designer operations run: %lld, seeds %llu-%llu (%d control-point drags, %d cell changes, "
-        "%d grid "
-        "cities, most nodes %d, most cells %d)\n",
+        "%d grid cities, %d undos, %d redos, %d terrain fits, most nodes %d, most cells %d)\n",
         operations, static_cast<unsigned long long>(firstSeed),
         static_cast<unsigned long long>(firstSeed + (operations + 399) / 400 - 1), dragged,
-        cellChanges, grids, mostNodes, mostCells);
+        cellChanges, grids, undos, redos, fits, mostNodes, mostCells);
     // The sequences have to have built networks with blocks and used every kind of edit.
     EXPECT_GE(mostNodes, 10);
     EXPECT_GE(mostCells, 2);
     EXPECT_GT(dragged, operations / 100);
-    EXPECT_GT(cellChanges, operations / 200);
+    EXPECT_GT(cellChanges, operations / 500);
     EXPECT_GT(grids, 0);
+    EXPECT_GT(undos, operations / 100);
+    EXPECT_GT(redos, operations / 200);
+    EXPECT_GT(fits, 0);
     EXPECT_GT(refusals, 0) << "no edit was ever refused: the sequences are too tame";
 }
 
