@@ -224,7 +224,22 @@ bool TesmoGraph::ConnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidt
         return false;
     }
     if (EdgeIntersection(e)) return false;
+    LayRoad(std::move(e), nodeA, nodeB, roadWidth, roadSegmentLength, flattenAmount);
+    return true;
+}
 
+bool TesmoGraph::ReconnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidth,
+                                int roadSegmentLength, int flattenAmount) {
+    TesmoEdge e(nodeA, nodeB);
+    if (&nodeA == &nodeB || !(Distance(nodeA.position, nodeB.position) > 0) || DuplicateEdge(e) ||
+        EdgeIntersection(e))
+        return false;
+    LayRoad(std::move(e), nodeA, nodeB, roadWidth, roadSegmentLength, flattenAmount);
+    return true;
+}
+
+void TesmoGraph::LayRoad(TesmoEdge e, TesmoNode& nodeA, TesmoNode& nodeB, float roadWidth,
+                         int roadSegmentLength, int flattenAmount) {
     const std::string roadName = e.name;
     AddEdge(std::move(e));
     const Vector3 a = nodeA.position, b = nodeB.position, m = (a + b) * 0.5f;
@@ -234,7 +249,6 @@ bool TesmoGraph::ConnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidt
     road.AddComponent<TesmoRoad>().InitilizeRoad(std::move(rawPath), roadWidth, roadSegmentLength,
                                                  flattenAmount, nodeA, nodeB, road, *this);
     AddRoad(road);
-    return true;
 }
 
 void TesmoGraph::AddRoad(SceneObject& newRoad) {

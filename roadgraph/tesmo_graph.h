@@ -99,6 +99,13 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     std::unique_ptr<TesmoNode> NewNode(std::string newName, Vector3 position, int newCount);
     bool ConnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidth, int roadSegmentLength,
                       int flattenAmount);
+    // A road of a recorded network (a design, an undo step) laid again: refused, as by
+    // ConnectNodes, when it joins a node to itself or to one at the same place, is there
+    // already or crosses a road; but not for the rules new edits keep (the nodes' distance for
+    // the width, the angle to the roads beside it), which a network reached by moving its
+    // nodes can break.
+    bool ReconnectNodes(TesmoNode& nodeA, TesmoNode& nodeB, float roadWidth, int roadSegmentLength,
+                        int flattenAmount);
     bool MovedNode(Ref<TesmoNode>& nodeData, Vector3 newPos);
     void DestroyMasterNode(TesmoNode& oldNode);
     void DestroyRoad(std::string_view oldRoad);
@@ -172,6 +179,9 @@ class TesmoGraph : public Component, public TesmoGraphSettings {
     void RefreshEdgeEnds(const TesmoNode& moved);
     std::vector<NeighbourRoads> MoveNeighbours(const TesmoNode& node) const;
     SceneObject& MakeNodeObject(const std::string& nodeName, Vector3 position);
+    // The road object of a connection that passed its checks.
+    void LayRoad(TesmoEdge edge, TesmoNode& nodeA, TesmoNode& nodeB, float roadWidth,
+                 int roadSegmentLength, int flattenAmount);
     GraphCell& MakeCell(const NodeCycle& cycle, int number);
 
     // The blocks kept up to date edit by edit (graph_cells.cpp).

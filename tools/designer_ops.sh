@@ -5,7 +5,6 @@
 # of its own (sequences of 400 operations, one seed each), and prints each process's summary
 # and the total. A failing process keeps its whole output in BUILD/designer-ops/ and makes the
 # run fail; the others are left to finish, so one run shows every failure.
-# KORVEL_DESIGNER_HISTORY_OPS=1 in the environment adds undo, redo and terrain fits to the mix.
 #   tools/designer_ops.sh BUILD_DIR [OPS] [PROCESSES]
 set -uo pipefail
 build=${1:?sanitizer build folder}

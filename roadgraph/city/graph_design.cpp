@@ -161,8 +161,8 @@ bool RebuildGraphFromDesign(TesmoGraph& g, const CityDesign& d, float nodeScale,
         const DesignRoad& r = d.roads[i];
         auto a = made.find(r.a), b = made.find(r.b);
         if (a == made.end() || b == made.end() || !a->second || !b->second ||
-            !g.ConnectNodes(*a->second, *b->second, r.width, d.generation.roadSegmentLength,
-                            d.generation.flattenAmount)) {
+            !g.ReconnectNodes(*a->second, *b->second, r.width, d.generation.roadSegmentLength,
+                              d.generation.flattenAmount)) {
             error = "/roads/" + std::to_string(i) + ": the road graph refused the road " + r.a +
                     " - " + r.b;
             return false;

@@ -23,7 +23,8 @@ CityDesign DesignFromGraph(const TesmoGraph& graph);
 
 // Clears the graph and raises the design's network and cells in it. Node names of the form
 // "V" + number keep their names; others are named in order as new nodes. When the graph
-// refuses a node or a road, `error` names it and false is returned: the graph then holds
+// refuses a node or a road (as ReconnectNodes does: not for the rules only new edits keep),
+// `error` names it and false is returned: the graph then holds
 // what was raised so far, and the caller puts its own state back.
 // keepCells: a cell whose block comes back unchanged (the same nodes in order at the same
 // places, the same parameters) is kept as it stands instead of being made again; leave it off

@@ -42,14 +42,6 @@ long long OperationsWanted() {
     return env && *env ? std::atoll(env) : 3'000;
 }
 
-// With KORVEL_DESIGNER_HISTORY_OPS set, the sequences also step back and forward in the history
-// and fit the terrain. Not yet by default: an undo that the graph refuses (a recorded state
-// whose road it will not lay again) leaves the blocks of the network before listed, with no
-// cells (seeds 333 and 469 of a run of 11 processes x 20,000).
-bool HistoryOperations() {
-    return std::getenv("KORVEL_DESIGNER_HISTORY_OPS") != nullptr;
-}
-
 // The first sequence's seed: tools/designer_ops.sh gives each of its processes its own seeds.
 std::uint64_t FirstSeed() {
     const char* env = std::getenv("KORVEL_DESIGNER_FIRST_SEED");
@@ -153,7 +145,7 @@ class DesignerOperations : public DesignerFixture {
     void Step() {
         // Now and then a step back or forward in the history (Control+Z, Control+Y), or the
         // terrain fitted to the roads, whatever the mode.
-        const std::uint64_t history = historyOps ? Below(1000) : 1000;
+        const std::uint64_t history = Below(1000);
         if (history < 25) {
             ControlKey(Key::Z);
             ++undos;
@@ -276,7 +268,6 @@ class DesignerOperations : public DesignerFixture {
     }
 
     std::mt19937_64 random;
-    const bool historyOps = HistoryOperations();
     int dragged = 0, cellChanges = 0, grids = 0, undos = 0, redos = 0, fits = 0;
 };
 
@@ -325,13 +316,11 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
     EXPECT_GE(mostNodes, 10);
     EXPECT_GE(mostCells, 2);
     EXPECT_GT(dragged, operations / 100);
-    EXPECT_GT(cellChanges, operations / (historyOps ? 500 : 200));
+    EXPECT_GT(cellChanges, operations / 500);
     EXPECT_GT(grids, 0);
-    if (historyOps) {
-        EXPECT_GT(undos, operations / 100);
-        EXPECT_GT(redos, operations / 200);
-        EXPECT_GT(fits, 0);
-    }
+    EXPECT_GT(undos, operations / 100);
+    EXPECT_GT(redos, operations / 200);
+    EXPECT_GT(fits, 0);
     EXPECT_GT(refusals, 0) << "no edit was ever refused: the sequences are too tame";
 }
 

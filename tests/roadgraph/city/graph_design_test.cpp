@@ -10,6 +10,7 @@
 
 #include "roadgraph/city/register_city_components.h"
 #include "roadgraph/city/tesmo_cell.h"
+#include "roadgraph/edit_rules.h"
 #include "tests/roadgraph/city/graph_fingerprint.h"
 #include "tests/roadgraph/graph_fixture.h"
 
@@ -87,6 +88,32 @@ TEST_F(GraphDesign, ARoadTheGraphRefusesIsNamed) {
     std::string error;
     EXPECT_FALSE(RebuildGraphFromDesign(*graph, d, 1, error));
     EXPECT_EQ(error, "/roads/1: the road graph refused the road V2 - V3");
+}
+
+// A recorded network (an undo step, a saved design) can hold roads that the rules of new roads
+// would refuse, reached by later edits, as random designer operations found: here nodes closer
+// than the road's width allows a new road. It is raised again as it stands; joining a node to
+// one at its place and crossing roads are still refused.
+TEST_F(GraphDesign, ARecordedNetworkPastTheRulesOfNewRoadsIsRaisedAgain) {
+    CityDesign d;
+    d.nodes = {{"V0", {0, 0, 0}, {}},
+               {"V1", {40, 0, 30}, {}},
+               {"V2", {0, 0, 200}, {}},
+               {"V3", {30, 0, 200}, {}}};
+    d.roads = {{"V0", "V1", 30, {}}, {"V0", "V2", 30, {}}, {"V2", "V3", 10, {}}};
+    std::string error;
+    ASSERT_TRUE(RebuildGraphFromDesign(*graph, d, 1, error)) << error;
+    EXPECT_EQ(graph->graphEdges.Count(), 3);
+    EXPECT_TRUE(NodesTooClose(graph->FindNode("V0")->position, graph->FindNode("V1")->position, 30))
+        << "a new road of this width was to be refused here";
+    const std::string before = GraphFingerprint(*graph);
+    ASSERT_TRUE(RebuildGraphFromDesign(*graph, DesignFromGraph(*graph), 1, error)) << error;
+    EXPECT_EQ(FingerprintDifference(GraphFingerprint(*graph), before), "");
+
+    d.nodes.push_back({"V4", {0, 0, 200}, {}});  // at V2's place
+    d.roads.push_back({"V2", "V4", 10, {}});
+    EXPECT_FALSE(RebuildGraphFromDesign(*graph, d, 1, error));
+    EXPECT_EQ(error, "/roads/3: the road graph refused the road V2 - V4");
 }
 
 TEST_F(GraphDesign, TheDesignersKeysAreCheckedWhenRead) {
