@@ -7,7 +7,7 @@
 #               FUZZ_CPU_SECONDS=1800 stops each at 30 CPU-minutes instead
 #   make kill-test       10,000 kills of a process saving the record (ASan build)
 #   make roadgraph-ops   10^6 random road-graph operations under ASan + UBSan
-#   make designer-ops    10^6 random designer operations (clicks, drags, GUI) under ASan + UBSan,
+#   make designer-ops    10^6 random designer operations (clicks, drags, GUI, undo) under ASan + UBSan,
 #                        split over the cores (DESIGNER_OPS, DESIGNER_PROCESSES to change)
 #   make soak   each driving scene headless for one hour of game time, figures printed
 #   make lint   check that every tracked C++ file is formatted as .clang-format says
