@@ -59,6 +59,14 @@ constexpr Vector2 kBuildingTypes[] = {{50, 285}, {50, 315}, {50, 345}};
 
 class DesignerOperations : public DesignerFixture {
   protected:
+    // Frames as a script plays them: the grid city's finish then lays a set number of cells a
+    // frame instead of a time's worth, so a seed gives the same sequence on any machine and
+    // build (a failure found under the sanitizers replays in the plain build).
+    DesignerOperations() : scriptedBefore_(Time::scriptedFrames()) {
+        Time::SetScriptedFrames(true);
+    }
+    ~DesignerOperations() override { Time::SetScriptedFrames(scriptedBefore_); }
+
     std::uint64_t Below(std::uint64_t n) { return random() % n; }
     float Between(float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -146,17 +154,17 @@ class DesignerOperations : public DesignerFixture {
         // Now and then a step back or forward in the history (Control+Z, Control+Y), or the
         // terrain fitted to the roads, whatever the mode.
         const std::uint64_t history = Below(1000);
-        if (history < 25) {
+        if (history < 15) {
             ControlKey(Key::Z);
             ++undos;
             return;
         }
-        if (history < 40) {
+        if (history < 25) {
             ControlKey(Key::Y);
             ++redos;
             return;
         }
-        if (history < 45) {
+        if (history < 28) {
             Gui(kFitTerrain);
             ++fits;
             return;
@@ -267,6 +275,7 @@ class DesignerOperations : public DesignerFixture {
         }
     }
 
+    const bool scriptedBefore_;
     std::mt19937_64 random;
     int dragged = 0, cellChanges = 0, grids = 0, undos = 0, redos = 0, fits = 0;
 };
