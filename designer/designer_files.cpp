@@ -61,10 +61,7 @@ DesignTerrain TesmoDesigner::TerrainNow() const {
     t.origin = terr->object().placement().position();
     t.size = terr->size;
     t.resolution = terr->resolution;
-    const std::size_t n =
-        static_cast<std::size_t>(t.resolution) * static_cast<std::size_t>(t.resolution);
-    t.mapHeights.assign(terr->heights.begin(), terr->heights.end());
-    t.mapHeights.resize(n, 0.0f);
+    t.mapHeights = TerrainHeights();
     // A sample that is no number would make the file unreadable: it is written as the ground.
     for (float& h : t.mapHeights)
         if (!std::isfinite(h)) h = 0;
@@ -88,6 +85,10 @@ std::vector<float> TesmoDesigner::TerrainHeights() const {
 
 void TesmoDesigner::RestoreTerrainHeights(const std::vector<float>& heights) {
     if (!terr || heights.size() != SampleCount(*terr) || heights == TerrainHeights()) return;
+    WriteTerrainHeights(heights);
+}
+
+void TesmoDesigner::WriteTerrainHeights(const std::vector<float>& heights) {
     terr->heights = List<float>(heights.begin(), heights.end());
     // Written once more through SetHeights, so the body and the renderer take the new map.
     terr->SetHeights(0, 0, terr->GetHeights(0, 0, terr->resolution, terr->resolution));
@@ -175,10 +176,7 @@ void TesmoDesigner::ShapeTerrain(const DesignTerrain& t) {
     terr->object().placement().SetPosition(t.origin);
     terr->size = t.size;
     terr->resolution = t.resolution;
-    const std::vector<float> heights = CityTerrainHeights(t);
-    terr->heights = List<float>(heights.begin(), heights.end());
-    // Written once more through SetHeights, so the body and the renderer take the new map.
-    terr->SetHeights(0, 0, terr->GetHeights(0, 0, t.resolution, t.resolution));
+    WriteTerrainHeights(CityTerrainHeights(t));
     xResolution = zResolution = t.resolution;
 }
 
@@ -202,13 +200,22 @@ bool TesmoDesigner::ApplyDesign(const CityDesign& design, std::string& error) {
     return false;
 }
 
+bool TesmoDesigner::ApplyState(const CityDesign& design, const std::vector<float>& heights,
+                               std::string& error) {
+    // The terrain first, so that the design is raised on the ground it was made on.
+    const std::vector<float> heightsBefore = TerrainHeights();
+    RestoreTerrainHeights(heights);
+    if (ApplyDesign(design, error)) return true;
+    RestoreTerrainHeights(heightsBefore);
+    return false;
+}
+
 bool TesmoDesigner::UndoStep() {
     // A grid city still being laid is no step yet: undoing it goes back to before it began.
     if (gridRunning_) {
         std::string error;
         const CityDesign before = history_.current();
-        RestoreTerrainHeights(history_.currentHeights());
-        if (ApplyDesign(before, error)) return true;
+        if (ApplyState(before, history_.currentHeights(), error)) return true;
         ShowLogs("Cannot undo: " + error);
         return false;
     }
@@ -226,12 +233,8 @@ bool TesmoDesigner::MoveInHistory(bool back) {
         return false;
     }
     std::string error;
-    // The terrain first, so that the design is raised on the ground it was made on.
-    const std::vector<float> heightsBefore = TerrainHeights();
-    RestoreTerrainHeights(history_.currentHeights());
-    if (ApplyDesign(*state, error)) return true;
+    if (ApplyState(*state, history_.currentHeights(), error)) return true;
     // The step stays where it was.
-    RestoreTerrainHeights(heightsBefore);
     if (back)
         history_.Redo();
     else

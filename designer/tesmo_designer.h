@@ -298,6 +298,12 @@ class TesmoDesigner : public Component {
     // (nothing happens when they are the terrain's already or do not fit its resolution).
     std::vector<float> TerrainHeights() const;
     void RestoreTerrainHeights(const std::vector<float>& heights);
+    // Sets every sample (resolution x resolution), so the body and the renderer follow.
+    void WriteTerrainHeights(const std::vector<float>& heights);
+    // A history state raised: its heights, then its design; when the design is refused, the
+    // terrain goes back to how it stood and false is returned with `error` set.
+    bool ApplyState(const CityDesign& design, const std::vector<float>& heights,
+                    std::string& error);
     // Start-up: the history's first state and the restore offer; quit: the last autosave.
     void StartFiles();
     void QuitFiles();
