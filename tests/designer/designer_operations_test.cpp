@@ -9,8 +9,6 @@
 // Operations run: KORVEL_DESIGNER_OPS, else 3,000 for make test; sequences of 400 operations
 // from seed KORVEL_DESIGNER_FIRST_SEED on (1 unless set). make designer-ops runs 10^6 under the
 // sanitizers, split over processes with seeds of their own (tools/designer_ops.sh).
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,20 +20,11 @@
 
 #include "roadgraph/city/tesmo_cell.h"
 #include "tests/designer/designer_fixture.h"
+#include "tests/resident_memory.h"
 #include "tests/roadgraph/graph_invariants.h"
 
 namespace korvel::testing {
 namespace {
-
-// Resident memory from /proc, for the long runs' progress lines; -1 where it cannot be read.
-long ResidentMegabytes() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    long pages = 0, resident = 0;
-    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
-    std::fclose(f);
-    return read ? resident * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
-}
 
 long long OperationsWanted() {
     const char* env = std::getenv("KORVEL_DESIGNER_OPS");
@@ -305,7 +294,7 @@ TEST_F(DesignerOperations, KeepTheNetworkAndTheSelectionsConsistent) {
                     "designer operations so far: %lld, %.1f s, resident %ld MB\n", operations + 1,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
                         .count(),
-                    ResidentMegabytes());
+                    ResidentKiB() / 1024);
                 std::fflush(stdout);
             }
             mostNodes = std::max(mostNodes, graph->masterGraph.Count());

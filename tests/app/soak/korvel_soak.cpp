@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/headless_game.h"
+#include "tests/resident_memory.h"
 #include "world/traffic_bot.h"
 
 using namespace korvel;
@@ -23,13 +23,6 @@ constexpr bool kSanitized = true;  // ASan holds freed memory in quarantine: RSS
 #else
 constexpr bool kSanitized = false;
 #endif
-
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
 
 struct Figures {
     long rssWarm = 0, rssEnd = 0;
@@ -90,9 +83,9 @@ Figures Soak(const std::string& name, double seconds) {
         const auto took = Clock::now() - begin;
         if (frame >= warmUp && frame < warmUp + sample) early += took;
         if (frame >= f.frames - sample) late += took;
-        if (frame == warmUp) f.rssWarm = ResidentKiB();
+        if (frame == warmUp) f.rssWarm = korvel::testing::ResidentKiB();
     }
-    f.rssEnd = ResidentKiB();
+    f.rssEnd = korvel::testing::ResidentKiB();
     f.botResets += BotResets();
     f.bots = static_cast<int>(TrafficBot::Live().size());
     f.frameMsEarly =
